@@ -1,0 +1,30 @@
+# Otopark — the two set-up commands are `make run` and `make test`; both install what is missing first.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build test run bench sanitize clean
+
+deps:
+	@scripts/install-deps
+
+configure: deps
+	@if [ ! -f $(BUILD)/build.ninja ]; then cmake -S . -B $(BUILD) -G Ninja $(CMAKE_FLAGS); fi
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+
+run: build
+	@scripts/run-game $(BUILD)/otopark
+
+bench: build
+	@scripts/run-benchmarks $(BUILD)/bench
+
+sanitize:
+	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DOTOPARK_SANITIZE=ON -DOTOPARK_BENCH=OFF"
+
+clean:
+	rm -rf $(BUILD)

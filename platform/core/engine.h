@@ -1,0 +1,292 @@
+#pragma once
+// The engine: scenes, the frame loop, time, routines, find, destroy and the systems (physics, input,
+// UI, rendering, audio) that plug into the loop.
+//
+// One frame, in this order:
+//   1. a scene load asked for during the previous frame happens (creation hooks, sceneLoaded)
+//   2. time advances; fixed steps (0.02 s of game time each): FixedUpdate, then every system's
+//      fixedStep (the physics step with its trigger and collision callbacks)
+//   3. systems' processInput (touches, keys, the UI event system)
+//   4. Start of components not yet started
+//   5. Update
+//   6. routines whose wait is over (next frame, seconds, wait-until)
+//   7. LateUpdate
+//   8. systems' render, then OnGUI
+//   9. routines waiting for the end of the frame
+//  10. deferred destroys
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <typeindex>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/core/coroutine.h"
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/core/random.h"
+#include "platform/core/time.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace oto {
+
+class Scene {
+public:
+    std::string name;
+    int buildIndex = -1;
+    std::string path;  // file under assets/, empty for a scene made in code
+    const std::vector<GameObject*>& rootObjects() const { return m_roots; }
+    size_t objectCount() const { return m_objects.size(); }
+
+private:
+    friend class Engine;
+    std::vector<std::unique_ptr<GameObject>> m_objects;  // owned, any order
+    std::vector<GameObject*> m_roots;                     // hierarchy order
+};
+
+// A piece of the platform that runs inside the frame loop (physics, input, UI events, rendering).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void beginFrame() {}
+    virtual void fixedStep(float /*dt*/) {}
+    virtual void processInput() {}
+    virtual void render() {}
+    virtual void endFrame() {}
+    virtual void sceneUnloading(Scene& /*scene*/) {}
+    virtual void sceneLoaded(Scene& /*scene*/) {}
+};
+
+// What the runner's scripted `click`, `slider` and `text` events need from the UI module.
+struct AutomationHooks {
+    // Screen centre of a UI element in bottom-left pixels; nullopt when it is not a UI element.
+    std::function<std::optional<Vector2>(GameObject&)> screenCenter;
+    std::function<bool(GameObject&, float)> setSlider;
+    std::function<bool(GameObject&, const std::string&)> typeText;
+};
+
+struct BuildEntry {
+    std::string name;
+    std::string path;  // under assets/
+};
+
+struct EngineConfig {
+    std::string assetsDir;  // empty: the compiled-in assets folder
+    std::string dataDir;    // preferences and caches; empty: memory only
+    double frameStep = 1.0 / 60.0;
+    uint64_t seed = 0;
+    int screenWidth = 1920;
+    int screenHeight = 1080;
+    std::unique_ptr<PrefsStore> prefs;  // null: a store in dataDir, or in memory when dataDir is empty
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& get();
+    static bool exists();
+
+    // --- frame loop
+    void frame(double unscaledDt);    // one frame
+    void frame() { frame(m_config.frameStep); }
+    void runFrames(int count);
+    void runSeconds(double seconds);  // whole frames of frameStep until `seconds` of real time pass
+
+    // --- scenes (a load happens at the start of the next frame and replaces the whole scene;
+    // objects marked with DontDestroyOnLoad and all statics survive)
+    void LoadScene(const std::string& nameOrPath);
+    void LoadScene(int buildIndex);
+    // Loads at once (before the first frame, and in tests). False (and an error line) on failure.
+    bool loadSceneNow(const std::string& nameOrPath);
+    bool loadSceneNow(int buildIndex);
+    // Loads a scene from JSON already in memory (tests build scenes in code).
+    bool loadSceneFromJson(const nlohmann::json& scene, const std::string& fileName);
+    bool hasPendingLoad() const { return m_pendingLoad.has_value(); }
+    Scene& activeScene() { return *m_active; }
+    const std::vector<BuildEntry>& buildList() const { return m_buildList; }
+    int buildIndexOf(const std::string& name) const;
+    using SceneListener = std::function<void(Scene&)>;
+    int addSceneLoadedListener(SceneListener fn);
+    void removeSceneLoadedListener(int id);
+
+    // --- objects
+    GameObject* createObject(const std::string& name);
+    void destroy(GameObject* object, float delaySeconds = 0);
+    void destroy(Component* component, float delaySeconds = 0);
+    void destroyImmediate(GameObject* object);
+    void dontDestroyOnLoad(GameObject* object);
+    GameObject* instantiate(const GameObject& original, Transform* parent, bool worldPositionStays);
+    GameObject* instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
+                            Transform* parent);
+
+    // Every live object (active scene, then the survivors) in hierarchy order.
+    void forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive = true);
+    GameObject* find(const std::string& nameOrPath, bool includeInactive = false);
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) {
+        T* found = nullptr;
+        forEachObjectUntil([&](GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return false;
+            found = go.GetComponent<T>();
+            return found != nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) {
+        std::vector<T*> out;
+        forEachObject([&](GameObject& go) {
+            if (!includeInactive && !go.activeInHierarchy()) return;
+            for (T* c : go.GetComponents<T>()) out.push_back(c);
+        });
+        return out;
+    }
+
+    // --- systems and services
+    template <class T>
+    T* addSystem(std::unique_ptr<T> system) {
+        T* raw = system.get();
+        m_systems.push_back(std::move(system));
+        return raw;
+    }
+    template <class T>
+    T* system() const {
+        for (const auto& s : m_systems)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    PrefsStore& prefs() { return *m_prefs; }
+    TimeState& timeState() { return m_time; }
+    RandomGenerator& random() { return m_random; }
+    const EngineConfig& config() const { return m_config; }
+    const std::string& assetsDir() const { return m_assetsDir; }
+    std::string assetPath(const std::string& relative) const;
+    AutomationHooks& automation() { return m_automation; }
+    void broadcastApplicationPause(bool paused);
+    void setScreenSize(int width, int height);
+    int screenWidth() const { return m_screenWidth; }
+    int screenHeight() const { return m_screenHeight; }
+
+    // --- routines (used by Component)
+    RoutineId startRoutine(Component& owner, Coroutine routine);
+    void stopRoutine(RoutineId id);
+    void stopRoutines(Component& owner);
+    size_t runningRoutineCount() const;
+
+    // --- the object model's internals (GameObject, Component, Transform and the loader call these)
+    void reparent(GameObject& child, GameObject* newParent);
+    int rootIndex(const GameObject& object) const;
+    void setRootIndex(GameObject& object, int index);
+    GameObject* newObject(const std::string& name, Scene* scene);  // no hooks yet
+    void componentAdded(Component& c);
+    void setActive(GameObject& object, bool active);
+    void setEnabled(Component& c, bool enabled);
+    void runCreationHooks(GameObject& root);
+    Scene& templates() { return *m_templates; }
+
+public:
+    struct Routine;  // a running routine (public so the awaitables can reach the current one)
+
+private:
+    struct PendingDestroy {
+        Ref<GameObject> object;
+        Ref<Component> component;
+        double atTime;
+    };
+
+    void applyPendingLoad();
+    bool loadSceneFile(const std::string& path, const std::string& name, int buildIndex);
+    bool replaceScene(const nlohmann::json& json, const std::string& file, const std::string& name,
+                      int buildIndex);
+    void unloadActiveScene();
+    std::optional<BuildEntry> resolveScene(const std::string& nameOrPath, int* buildIndex) const;
+    void loadBuildList();
+
+    void runFixedSteps();
+    void runStarts();
+    void resumeRoutines(bool endOfFrame);
+    void processDestroys();
+    void destroyNow(GameObject& object);
+    void runDestroyHooks(GameObject& object);
+    std::unique_ptr<GameObject> removeFromScene(GameObject& object);
+    void addToScene(std::unique_ptr<GameObject> object, Scene* scene);
+    void forgetBehaviour(Component& c);
+    void destroyComponentNow(Component& c);
+    void propagateActive(GameObject& object, bool parentActive);
+    void compactBehaviours();
+    void forEachObjectUntil(const std::function<bool(GameObject&)>& fn);
+
+    EngineConfig m_config;
+    std::string m_assetsDir;
+    std::unique_ptr<PrefsStore> m_prefs;
+    TimeState m_time;
+    RandomGenerator m_random;
+    AutomationHooks m_automation;
+    int m_screenWidth, m_screenHeight;
+
+    std::unique_ptr<Scene> m_active;
+    std::unique_ptr<Scene> m_persistent;  // DontDestroyOnLoad objects
+    std::unique_ptr<Scene> m_templates;   // loaded prefabs: never awake, never found
+    std::vector<BuildEntry> m_buildList;
+    struct PendingLoad {
+        std::string nameOrPath;
+        int buildIndex;
+    };
+    std::optional<PendingLoad> m_pendingLoad;
+    std::vector<std::pair<int, SceneListener>> m_sceneListeners;
+    int m_nextListenerId = 1;
+
+    std::vector<Component*> m_behaviours;  // update order: creation order; null where destroyed
+    std::vector<Ref<Component>> m_pendingStart;
+    bool m_behavioursDirty = false;
+    std::vector<std::unique_ptr<Routine>> m_routines;
+    RoutineId m_nextRoutineId = 1;
+    std::vector<PendingDestroy> m_destroyQueue;
+    std::vector<std::unique_ptr<EngineSystem>> m_systems;
+};
+
+// --- the static facades game code calls
+
+inline GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr,
+                               bool worldPositionStays = false) {
+    return original ? Engine::get().instantiate(*original, parent, worldPositionStays) : nullptr;
+}
+inline GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
+                               Transform* parent = nullptr) {
+    return original ? Engine::get().instantiate(*original, position, rotation, parent) : nullptr;
+}
+inline void Destroy(GameObject* object, float delaySeconds = 0) { Engine::get().destroy(object, delaySeconds); }
+inline void Destroy(Component* component, float delaySeconds = 0) {
+    Engine::get().destroy(component, delaySeconds);
+}
+inline void DestroyImmediate(GameObject* object) { Engine::get().destroyImmediate(object); }
+inline void DontDestroyOnLoad(GameObject* object) { Engine::get().dontDestroyOnLoad(object); }
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::get().findObjectOfType<T>(includeInactive);
+}
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::get().findObjectsOfType<T>(includeInactive);
+}
+
+struct SceneManager {
+    static void LoadScene(const std::string& name) { Engine::get().LoadScene(name); }
+    static void LoadScene(int buildIndex) { Engine::get().LoadScene(buildIndex); }
+    static Scene& GetActiveScene() { return Engine::get().activeScene(); }
+    static int sceneCountInBuildSettings() { return int(Engine::get().buildList().size()); }
+};
+
+struct Screen {
+    static int width() { return Engine::get().screenWidth(); }
+    static int height() { return Engine::get().screenHeight(); }
+};
+
+}  // namespace oto

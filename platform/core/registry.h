@@ -1,0 +1,240 @@
+#pragma once
+// The one registry of component types, their fields and button-callable methods, plain records and
+// the statics the runner dumps. The scene loader, Instantiate (a clone is a re-load of the serialised
+// object), the runner's dump and button wiring all read it, so a field registered once is loadable,
+// clonable and visible everywhere.
+//
+//   registry.component<GameManager>("GameManager")
+//       .field("timer", &GameManager::timer)
+//       .method("Restart", &GameManager::Restart);
+//   registry.record<Wheel>("Wheel").field("wheelCollider", &Wheel::wheelCollider);
+//   registry.addStatic("Level_Park.selectedLeveL_park", &Level_Park::selectedLeveL_park);
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/field_codec.h"
+
+namespace oto {
+
+using Json = nlohmann::json;
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* owner, const Json&, LoadContext&)> read;
+    std::function<Json(const void* owner, SaveContext&)> write;
+};
+
+enum class ArgKind { None, Int, Float, String, Bool };
+
+struct MethodInfo {
+    std::string name;
+    ArgKind arg = ArgKind::None;
+    std::function<void(Component&, const Json& arg)> invoke;
+};
+
+struct TypeInfo {
+    std::string name;
+    std::type_index type = typeid(void);
+    std::function<std::unique_ptr<Component>()> create;  // empty for records
+    std::vector<FieldInfo> fields;
+    std::unordered_map<std::string, size_t> fieldIndex;
+    std::vector<MethodInfo> methods;
+    bool isTransform = false;
+
+    const FieldInfo* findField(const std::string& n) const;
+    const MethodInfo* findMethod(const std::string& n) const;
+};
+
+class Registry;
+
+template <class T>
+class TypeBuilder {
+public:
+    TypeBuilder(Registry& r, TypeInfo& info) : m_registry(r), m_info(info) {}
+
+    template <class M>
+    TypeBuilder& field(const std::string& name, M T::*member) {
+        FieldInfo f;
+        f.name = name;
+        f.read = [member](void* owner, const Json& j, LoadContext& ctx) {
+            FieldCodec<M>::read(j, static_cast<T*>(owner)->*member, ctx);
+        };
+        f.write = [member](const void* owner, SaveContext& ctx) {
+            return FieldCodec<M>::write(static_cast<const T*>(owner)->*member, ctx);
+        };
+        add(std::move(f));
+        return *this;
+    }
+
+    // A field read and written through accessors (transforms keep their values private).
+    template <class V>
+    TypeBuilder& property(const std::string& name, std::function<V(const T&)> get,
+                          std::function<void(T&, const V&)> set) {
+        FieldInfo f;
+        f.name = name;
+        f.read = [set](void* owner, const Json& j, LoadContext& ctx) {
+            V v{};
+            FieldCodec<V>::read(j, v, ctx);
+            set(*static_cast<T*>(owner), v);
+        };
+        f.write = [get](const void* owner, SaveContext& ctx) {
+            return FieldCodec<V>::write(get(*static_cast<const T*>(owner)), ctx);
+        };
+        add(std::move(f));
+        return *this;
+    }
+
+    // Fields and methods of a registered base class.
+    template <class B>
+    TypeBuilder& base();
+
+    TypeBuilder& method(const std::string& name, void (T::*fn)()) {
+        return addMethod(name, ArgKind::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); });
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(int)) {
+        return addMethod(name, ArgKind::Int,
+                         [fn](Component& c, const Json& a) { (static_cast<T&>(c).*fn)(a.get<int>()); });
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(float)) {
+        return addMethod(name, ArgKind::Float,
+                         [fn](Component& c, const Json& a) { (static_cast<T&>(c).*fn)(a.get<float>()); });
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(bool)) {
+        return addMethod(name, ArgKind::Bool,
+                         [fn](Component& c, const Json& a) { (static_cast<T&>(c).*fn)(a.get<bool>()); });
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(std::string)) {
+        return addMethod(name, ArgKind::String, [fn](Component& c, const Json& a) {
+            (static_cast<T&>(c).*fn)(a.get<std::string>());
+        });
+    }
+    TypeBuilder& method(const std::string& name, void (T::*fn)(const std::string&)) {
+        return addMethod(name, ArgKind::String, [fn](Component& c, const Json& a) {
+            (static_cast<T&>(c).*fn)(a.get<std::string>());
+        });
+    }
+
+private:
+    void add(FieldInfo f) {
+        auto it = m_info.fieldIndex.find(f.name);
+        if (it != m_info.fieldIndex.end()) {
+            m_info.fields[it->second] = std::move(f);
+            return;
+        }
+        m_info.fieldIndex[f.name] = m_info.fields.size();
+        m_info.fields.push_back(std::move(f));
+    }
+    TypeBuilder& addMethod(const std::string& name, ArgKind kind, std::function<void(Component&, const Json&)> fn) {
+        m_info.methods.push_back({name, kind, std::move(fn)});
+        return *this;
+    }
+    Registry& m_registry;
+    TypeInfo& m_info;
+};
+
+class Registry {
+public:
+    static Registry& get();
+
+    // Registering a type twice keeps the first registration (every module's register function can
+    // be called more than once, from tests and from main).
+    template <class T>
+    TypeBuilder<T> component(const std::string& name) {
+        TypeInfo& info = add(name, typeid(T));
+        if (!info.create) info.create = [] { return std::unique_ptr<Component>(new T()); };
+        info.isTransform = std::is_base_of_v<Transform, T>;
+        return TypeBuilder<T>(*this, info);
+    }
+    template <class T>
+    TypeBuilder<T> record(const std::string& name) {
+        return TypeBuilder<T>(*this, add(name, typeid(T)));
+    }
+    bool has(const std::string& name) const { return m_byName.count(name) != 0; }
+
+    const TypeInfo* find(const std::string& name) const;
+    const TypeInfo* find(std::type_index type) const;
+    const TypeInfo* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
+
+    // Process-wide game state (the game's statics) shown in the runner's dump.
+    template <class V>
+    void addStatic(const std::string& name, V* variable) {
+        m_statics[name] = [variable](SaveContext& ctx) { return FieldCodec<V>::write(*variable, ctx); };
+    }
+    Json dumpStatics(SaveContext& ctx) const;
+
+    // Calls a registered button method; false (and an error line) when the component or method is
+    // unknown or the argument has the wrong kind.
+    bool invoke(Component& target, const std::string& method, const Json& arg) const;
+
+private:
+    TypeInfo& add(const std::string& name, std::type_index type);
+    std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_byName;
+    std::unordered_map<std::type_index, TypeInfo*> m_byType;
+    std::map<std::string, std::function<Json(SaveContext&)>> m_statics;
+};
+
+template <class T>
+template <class B>
+TypeBuilder<T>& TypeBuilder<T>::base() {
+    static_assert(std::is_base_of_v<B, T>);
+    const TypeInfo* b = m_registry.find(std::type_index(typeid(B)));
+    if (!b) return *this;
+    for (const FieldInfo& f : b->fields) {
+        FieldInfo copy;
+        copy.name = f.name;
+        // Adjust the owner pointer from T to B (matters with multiple inheritance).
+        copy.read = [r = f.read](void* owner, const Json& j, LoadContext& ctx) {
+            r(static_cast<B*>(static_cast<T*>(owner)), j, ctx);
+        };
+        copy.write = [w = f.write](const void* owner, SaveContext& ctx) {
+            return w(static_cast<const B*>(static_cast<const T*>(owner)), ctx);
+        };
+        add(std::move(copy));
+    }
+    for (const MethodInfo& m : b->methods) m_info.methods.push_back(m);
+    return *this;
+}
+
+// Record codec: any registered plain struct reads and writes field by field.
+template <class T>
+void readRecord(const Json& j, T& out, LoadContext& ctx);
+template <class T>
+Json writeRecord(const T& value, SaveContext& ctx);
+
+void readRecordFields(const TypeInfo& info, void* owner, const Json& j, LoadContext& ctx);
+Json writeRecordFields(const TypeInfo& info, const void* owner, SaveContext& ctx);
+
+template <class T>
+void FieldCodec<T>::read(const Json& j, T& out, LoadContext& ctx) {
+    if constexpr (std::is_enum_v<T>) {
+        if (!j.is_number_integer()) ctx.fail("expected an integer (enumeration value)");
+        out = static_cast<T>(j.get<int>());
+    } else {
+        const TypeInfo* info = Registry::get().find(std::type_index(typeid(T)));
+        if (!info) ctx.fail("record type is not registered");
+        readRecordFields(*info, &out, j, ctx);
+    }
+}
+
+template <class T>
+Json FieldCodec<T>::write(const T& value, SaveContext& ctx) {
+    if constexpr (std::is_enum_v<T>) {
+        return static_cast<int>(value);
+    } else {
+        const TypeInfo* info = Registry::get().find(std::type_index(typeid(T)));
+        if (!info) return nullptr;
+        return writeRecordFields(*info, &value, ctx);
+    }
+}
+
+// Registers the core's own types (Transform) and the JSON shapes the loader knows.
+void registerCoreTypes();
+
+}  // namespace oto

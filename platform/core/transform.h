@@ -1,0 +1,92 @@
+#pragma once
+// Position, rotation and scale of an object and its place in the hierarchy. Local values are stored;
+// world values are worked out through the parents when asked.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/math/math.h"
+
+namespace oto {
+
+enum class Space { World, Self };
+
+class Transform : public Component {
+public:
+    bool isTransform() const override { return true; }
+
+    Vector3 localPosition() const { return m_localPosition; }
+    Quaternion localRotation() const { return m_localRotation; }
+    Vector3 localScale() const { return m_localScale; }
+    Vector3 localEulerAngles() const { return Quat::EulerAngles(m_localRotation); }
+    void setLocalPosition(const Vector3& p);
+    void setLocalRotation(const Quaternion& q);
+    void setLocalScale(const Vector3& s);
+    void setLocalEulerAngles(const Vector3& degrees) { setLocalRotation(Quat::Euler(degrees)); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 eulerAngles() const { return Quat::EulerAngles(rotation()); }
+    Vector3 lossyScale() const;
+    void setPosition(const Vector3& p);
+    void setRotation(const Quaternion& q);
+    void setEulerAngles(const Vector3& degrees) { setRotation(Quat::Euler(degrees)); }
+    void setPositionAndRotation(const Vector3& p, const Quaternion& q);
+
+    Vector3 forward() const { return rotation() * Vec3::forward(); }
+    Vector3 right() const { return rotation() * Vec3::right(); }
+    Vector3 up() const { return rotation() * Vec3::up(); }
+    void setForward(const Vector3& f) { setRotation(Quat::LookRotation(f)); }
+
+    Matrix4x4 localToWorldMatrix() const;
+    Matrix4x4 worldToLocalMatrix() const;
+    Vector3 TransformPoint(const Vector3& p) const;
+    Vector3 InverseTransformPoint(const Vector3& p) const;
+    Vector3 TransformDirection(const Vector3& d) const;  // rotation only
+    Vector3 InverseTransformDirection(const Vector3& d) const;
+    Vector3 TransformVector(const Vector3& v) const;  // rotation and scale
+    Vector3 InverseTransformVector(const Vector3& v) const;
+
+    void Translate(const Vector3& v, Space space = Space::Self);
+    void Rotate(const Vector3& eulerDegrees, Space space = Space::Self);
+    void Rotate(const Vector3& axis, float degrees, Space space = Space::Self);
+    void RotateAround(const Vector3& point, const Vector3& axis, float degrees);
+    void LookAt(const Vector3& worldPoint, const Vector3& worldUp = Vec3::up());
+    void LookAt(const Transform& target, const Vector3& worldUp = Vec3::up());
+
+    Transform* parent() const { return m_parent; }
+    Transform* root();
+    // Keeps the world pose by default, as moving an object under another in the editor does.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return int(m_children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return m_children; }
+    // Child by name or by a path of names ("Panel/Button"); inactive children count.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform* ancestor) const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    void DetachChildren();
+
+    // Rises whenever this transform's local values change (physics compares it to see game moves).
+    uint64_t changeCount() const { return m_changeCount; }
+
+protected:
+    virtual void onTransformChanged() {}
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    void touch();
+    Vector3 m_localPosition{0, 0, 0};
+    Quaternion m_localRotation{1, 0, 0, 0};
+    Vector3 m_localScale{1, 1, 1};
+    Transform* m_parent = nullptr;  // the hierarchy keeps these consistent; destroy unlinks
+    std::vector<Transform*> m_children;
+    uint64_t m_changeCount = 0;
+};
+
+}  // namespace oto

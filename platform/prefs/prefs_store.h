@@ -1,0 +1,66 @@
+#pragma once
+// The player's preferences: everything the game remembers between runs (money, progress, choices,
+// settings) as a flat key–value store. Keys are case-sensitive strings; values are 32-bit ints,
+// 32-bit floats or strings.
+//
+// Types: a key holds one value of one type; writing it with another type replaces value and type.
+// A read with a type other than the stored one gives the caller's default, exactly as when the key is
+// absent (GetInt on a key holding a float returns the default, not the float truncated).
+//
+// Keys are any byte string, the empty one included (unicode, quotes, spaces: all plain data, never
+// part of SQL). Values are any string without embedded NULs. Floats come back bit for bit as written:
+// -0.0 stays negative, and NaN (with its payload) and ±infinity are stored as given, not refused; the
+// store keeps what the game wrote and the reading site decides what a value means.
+//
+// A store belongs to the game's main thread: no call is safe from two threads at once. Reads are
+// served from memory and do not allocate (GetString copies the value it returns).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+namespace oto {
+
+enum class PrefType { Int, Float, String };
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+// The interface the game's Prefs facade talks to. Implementations: SqlitePrefsStore (the durable
+// file, prefs.sqlite in the data folder) and MemoryPrefsStore (tests).
+class PrefsStore {
+public:
+    virtual ~PrefsStore() = default;
+
+    virtual int32_t GetInt(const std::string& key, int32_t defaultValue) const = 0;
+    virtual float GetFloat(const std::string& key, float defaultValue) const = 0;
+    virtual std::string GetString(const std::string& key, const std::string& defaultValue) const = 0;
+    virtual bool HasKey(const std::string& key) const = 0;
+
+    // Each write is committed before it returns: a crash or kill right after it never loses it.
+    // A write that cannot reach the file (disk full, file removed) logs an error and the value still
+    // reads back for the rest of the run. Writes never throw.
+    virtual void SetInt(const std::string& key, int32_t value) = 0;
+    virtual void SetFloat(const std::string& key, float value) = 0;
+    virtual void SetString(const std::string& key, const std::string& value) = 0;
+    virtual void DeleteKey(const std::string& key) = 0;
+
+    // Every key in ascending byte order of the key (unsigned bytes: "Z" < "a" < "é"), with its type
+    // and value (the runner's dump). `fn` sees a snapshot, so it may write to the store.
+    virtual void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const = 0;
+};
+
+std::unique_ptr<PrefsStore> makeMemoryPrefsStore();
+
+// Opens (or creates) `dataDir`/prefs.sqlite. A file that cannot be opened or is not a valid store is
+// moved aside as prefs.sqlite.corrupt-<UTC time>, one error line naming both files goes to the log,
+// and the game goes on with a fresh store. Falls back to memory only when the folder is unusable
+// (also logged). Never throws.
+// The -wal/-shm (and -journal) files of a broken file move with it, as <aside>-wal etc.; a second
+// broken file within the same second gets <aside>-2, -3…, so no earlier copy is overwritten. A file
+// that is only busy (another copy of the game holding it) is not broken: it is left alone and this run
+// keeps its preferences in memory, with an error line. Rows that do not fit the type rules (written by
+// other software) are logged, skipped and left in the file.
+std::unique_ptr<PrefsStore> openSqlitePrefsStore(const std::string& dataDir);
+
+}  // namespace oto
