@@ -66,6 +66,8 @@ struct AutomationHooks {
     std::function<std::optional<Vector2>(GameObject&)> screenCenter;
     std::function<bool(GameObject&, float)> setSlider;
     std::function<bool(GameObject&, const std::string&)> typeText;
+    // A script placed the object (`set`): physics puts its body there at rest.
+    std::function<void(GameObject&)> placed;
 };
 
 struct BuildEntry {

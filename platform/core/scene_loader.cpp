@@ -208,16 +208,18 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
         PathScope s(*this, "prefab");
         if (!j["prefab"].is_string()) fail("\"prefab\" must be a file path");
         const std::string prefabPath = j["prefab"].get<std::string>();
-        const Json& pj = SceneLoader::readAssetJson(m_engine, prefabPath);
+        const Json* found = nullptr;
+        try {
+            found = &SceneLoader::readAssetJson(m_engine, prefabPath);
+        } catch (const ContentError& e) {
+            fail("prefab \"" + prefabPath + "\": " + e.message);
+        }
+        const Json& pj = *found;
         // The prefab's own references resolve inside the prefab file.
         FileContext sub(m_engine, prefabPath, m_scene);
         go = sub.loadObject(pj, parent, "");
         if (!parent) m_created.push_back(go);
-        try {
-            sub.runFixups();
-        } catch (...) {
-            throw;
-        }
+        sub.runFixups();
         readObjectHeader(*go, j, *this);  // overrides, in this file's context
         // Register the instance's objects here under the (possibly renamed) instance path.
         std::string root = parentPath.empty() ? go->name : parentPath + "/" + go->name;

@@ -1,0 +1,10 @@
+#include "app/runner.h"
+#include "platform/core/registry.h"
+
+namespace oto {
+
+void registerAllTypes() {
+    registerCoreTypes();
+}
+
+}  // namespace oto

@@ -1,0 +1,472 @@
+#include "app/runner.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_loader.h"
+
+namespace oto {
+
+using Json = nlohmann::json;
+
+std::string runnerUsage() {
+    return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt S]\n"
+           "               [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
+           "               [--screenshot FILE] [--assets DIR]\n";
+}
+
+namespace {
+
+bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(s.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+std::string defaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/otopark";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/otopark";
+    return "otopark-data";
+}
+
+}  // namespace
+
+std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args, std::string& error) {
+    RunnerOptions o;
+    bool sceneGiven = false, indexGiven = false;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long long n = 0;
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--has-window") {
+            o.hasWindowQuery = true;
+        } else if (a == "--scene") {
+            if (!value(v)) return std::nullopt;
+            if (v.empty()) {
+                error = "--scene needs a scene name";
+                return std::nullopt;
+            }
+            o.scene = v;
+            sceneGiven = true;
+        } else if (a == "--scene-index") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, 0, 1000000, n)) {
+                error = "--scene-index needs a build index of 0 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.sceneIndex = int(n);
+            indexGiven = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, 0, 100000000, n)) {
+                error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.frames = int(n);
+        } else if (a == "--seconds") {
+            if (!value(v)) return std::nullopt;
+            double s = 0;
+            if (!parseDouble(v, s) || s < 0) {
+                error = "--seconds needs a number of 0 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seconds = s;
+        } else if (a == "--dt") {
+            if (!value(v)) return std::nullopt;
+            double s = 0;
+            if (!parseDouble(v, s) || s <= 0 || s > 1) {
+                error = "--dt needs a frame step in seconds, more than 0 and at most 1, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.dt = s;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!parseInt(v, 0, (1LL << 62), n)) {
+                error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.seed = uint64_t(n);
+        } else if (a == "--data-dir") {
+            if (!value(o.dataDir)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(o.inputFile)) return std::nullopt;
+        } else if (a == "--dump") {
+            if (!value(o.dumpFile)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(o.logFile)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(o.screenshotFile)) return std::nullopt;
+        } else if (a == "--assets") {
+            if (!value(o.assetsDir)) return std::nullopt;
+        } else {
+            error = "unknown option \"" + a + "\"";
+            return std::nullopt;
+        }
+    }
+    if (sceneGiven && indexGiven) {
+        error = "give either --scene or --scene-index, not both";
+        return std::nullopt;
+    }
+    if (o.frames && o.seconds) {
+        error = "give either --frames or --seconds, not both";
+        return std::nullopt;
+    }
+    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    return o;
+}
+
+// --- input scripts
+
+std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text, std::string& error) {
+    static const char* const kTypes[] = {"touch", "mouse", "key", "accel", "click", "press",
+                                         "release", "text", "slider", "set"};
+    std::vector<ScriptEvent> events;
+    std::istringstream in(text);
+    std::string line;
+    int number = 0;
+    auto bad = [&](const std::string& why) {
+        error = "input line " + std::to_string(number) + ": " + why;
+        return std::nullopt;
+    };
+    while (std::getline(in, line)) {
+        ++number;
+        size_t first = line.find_first_not_of(" \t\r");
+        if (first == std::string::npos || line[first] == '#') continue;  // blank lines and comments
+        Json j = Json::parse(line, nullptr, false);
+        if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
+        if (!j.contains("t") || !j["t"].is_number() || !std::isfinite(j["t"].get<double>()) || j["t"].get<double>() < 0)
+            return bad("\"t\" must be a time in seconds of 0 or more");
+        if (!j.contains("type") || !j["type"].is_string()) return bad("\"type\" is missing");
+        std::string type = j["type"].get<std::string>();
+        bool known = false;
+        for (const char* k : kTypes) known = known || type == k;
+        if (!known) return bad("unknown event type \"" + type + "\"");
+        auto need = [&](const char* key, bool (Json::*is)() const noexcept, const char* what) -> bool {
+            if (!j.contains(key) || !(j[key].*is)()) {
+                error = "input line " + std::to_string(number) + ": \"" + type + "\" needs \"" + key + "\" (" + what + ")";
+                return false;
+            }
+            return true;
+        };
+        bool ok = true;
+        if (type == "touch") {
+            ok = need("id", &Json::is_number_integer, "a finger id") && need("phase", &Json::is_string, "a phase") &&
+                 need("x", &Json::is_number, "pixels") && need("y", &Json::is_number, "pixels");
+            if (ok) {
+                std::string p = j["phase"].get<std::string>();
+                if (p != "began" && p != "moved" && p != "stationary" && p != "ended" && p != "canceled")
+                    return bad("touch phase must be began, moved, stationary, ended or canceled");
+            }
+        } else if (type == "mouse") {
+            ok = need("x", &Json::is_number, "pixels") && need("y", &Json::is_number, "pixels");
+            if (ok && j.contains("button") && !j["button"].is_number_integer()) return bad("\"button\" must be 0, 1 or 2");
+            if (ok && j.contains("down") && !j["down"].is_boolean()) return bad("\"down\" must be true or false");
+        } else if (type == "key") {
+            ok = need("key", &Json::is_string, "a key name") && need("down", &Json::is_boolean, "true or false");
+            if (ok && keyFromName(j["key"].get<std::string>()) == KeyCode::None)
+                return bad("unknown key \"" + j["key"].get<std::string>() + "\"");
+        } else if (type == "accel") {
+            ok = need("x", &Json::is_number, "g") && need("y", &Json::is_number, "g") && need("z", &Json::is_number, "g");
+        } else if (type == "click" || type == "press" || type == "release") {
+            ok = need("path", &Json::is_string, "an object path");
+        } else if (type == "text") {
+            ok = need("path", &Json::is_string, "an object path") && need("text", &Json::is_string, "the typed text");
+        } else if (type == "slider") {
+            ok = need("path", &Json::is_string, "an object path") && need("value", &Json::is_number, "a number");
+        } else if (type == "set") {
+            ok = need("path", &Json::is_string, "an object path");
+            auto vec3 = [&](const char* key) {
+                if (!j.contains(key)) return true;
+                const Json& v = j[key];
+                if (!v.is_array() || v.size() != 3) return false;
+                for (const Json& e : v)
+                    if (!e.is_number()) return false;
+                return true;
+            };
+            if (ok && (!vec3("position") || !vec3("rotation"))) return bad("\"position\" and \"rotation\" are [x, y, z]");
+            if (ok && j.contains("active") && !j["active"].is_boolean()) return bad("\"active\" must be true or false");
+        }
+        if (!ok) return std::nullopt;
+        events.push_back({j["t"].get<double>(), number, type, j});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    return events;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move(events)) {}
+
+int ScriptPlayer::fingerFor(const std::string& path) {
+    for (auto& [p, id] : m_fingers)
+        if (p == path) return id;
+    int id = 100 + int(m_fingers.size());  // clear of real finger ids a script may also use
+    m_fingers.emplace_back(path, id);
+    return id;
+}
+
+void ScriptPlayer::deliverUntil(double now) {
+    InputSystem& input = inputSystem();
+    for (auto& [id, pos] : m_pendingUps) {
+        InputEvent up;
+        up.kind = InputEvent::Kind::Touch;
+        up.id = id;
+        up.phase = TouchPhase::Ended;
+        up.position = pos;
+        input.push(up);
+    }
+    m_pendingUps.clear();
+    while (m_next < m_events.size() && m_events[m_next].t <= now + 1e-9) deliver(m_events[m_next++]);
+}
+
+void ScriptPlayer::deliver(const ScriptEvent& e) {
+    Engine& engine = Engine::get();
+    InputSystem& input = inputSystem();
+    const Json& j = e.data;
+    auto where = [&] { return "input line " + std::to_string(e.line) + ": "; };
+    InputEvent ev;
+    if (e.type == "touch") {
+        static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
+                                                                     {"moved", TouchPhase::Moved},
+                                                                     {"stationary", TouchPhase::Stationary},
+                                                                     {"ended", TouchPhase::Ended},
+                                                                     {"canceled", TouchPhase::Canceled}};
+        ev.kind = InputEvent::Kind::Touch;
+        ev.id = j["id"].get<int>();
+        for (auto& [name, phase] : phases)
+            if (j["phase"] == name) ev.phase = phase;
+        ev.position = {j["x"].get<float>(), j["y"].get<float>()};
+        input.push(ev);
+    } else if (e.type == "mouse") {
+        ev.position = {j["x"].get<float>(), j["y"].get<float>()};
+        if (j.contains("down")) {
+            ev.kind = InputEvent::Kind::Mouse;
+            ev.id = j.value("button", 0);
+            ev.down = j["down"].get<bool>();
+        } else {
+            ev.kind = InputEvent::Kind::MouseMove;
+        }
+        input.push(ev);
+    } else if (e.type == "key") {
+        ev.kind = InputEvent::Kind::Key;
+        ev.key = keyFromName(j["key"].get<std::string>());
+        ev.down = j["down"].get<bool>();
+        input.push(ev);
+    } else if (e.type == "accel") {
+        ev.kind = InputEvent::Kind::Accel;
+        ev.acceleration = {j["x"].get<float>(), j["y"].get<float>(), j["z"].get<float>()};
+        input.push(ev);
+    } else {
+        const std::string path = j["path"].get<std::string>();
+        GameObject* go = engine.find(path, true);
+        if (!go) {
+            Log::error(where() + "no object at path \"" + path + "\"");
+            return;
+        }
+        if (e.type == "set") {
+            Transform* t = go->transform();
+            if (j.contains("position")) t->setPosition({j["position"][0].get<float>(), j["position"][1].get<float>(),
+                                                        j["position"][2].get<float>()});
+            if (j.contains("rotation"))
+                t->setRotation(Quat::Euler(j["rotation"][0].get<float>(), j["rotation"][1].get<float>(),
+                                           j["rotation"][2].get<float>()));
+            if (j.contains("active")) go->SetActive(j["active"].get<bool>());
+            if (engine.automation().placed) engine.automation().placed(*go);
+            return;
+        }
+        AutomationHooks& hooks = engine.automation();
+        if (e.type == "text") {
+            if (!hooks.typeText || !hooks.typeText(*go, j["text"].get<std::string>()))
+                Log::error(where() + "\"" + path + "\" is not an input field");
+            return;
+        }
+        if (e.type == "slider") {
+            if (!hooks.setSlider || !hooks.setSlider(*go, j["value"].get<float>()))
+                Log::error(where() + "\"" + path + "\" is not a slider");
+            return;
+        }
+        std::optional<Vector2> centre = hooks.screenCenter ? hooks.screenCenter(*go) : std::nullopt;
+        if (!centre) {
+            Log::error(where() + "\"" + path + "\" is not a UI element on screen");
+            return;
+        }
+        ev.kind = InputEvent::Kind::Touch;
+        ev.id = fingerFor(path);
+        ev.position = *centre;
+        if (e.type == "click" || e.type == "press") {
+            ev.phase = TouchPhase::Began;
+            input.push(ev);
+            if (e.type == "click") m_pendingUps.emplace_back(ev.id, *centre);
+        } else {
+            ev.phase = TouchPhase::Ended;
+            input.push(ev);
+        }
+    }
+}
+
+// --- dump
+
+Json dumpEngineState() {
+    Engine& engine = Engine::get();
+    Json d;
+    d["scene"] = {{"name", engine.activeScene().name}, {"buildIndex", engine.activeScene().buildIndex}};
+    d["frame"] = engine.timeState().frameCount;
+    d["time"] = engine.timeState().time;
+    Json prefs = Json::object();
+    engine.prefs().forEach([&](const std::string& key, const PrefValue& v) {
+        if (auto* i = std::get_if<int32_t>(&v))
+            prefs[key] = {{"type", "int"}, {"value", *i}};
+        else if (auto* f = std::get_if<float>(&v))
+            prefs[key] = {{"type", "float"}, {"value", std::isfinite(*f) ? Json(*f) : Json(nullptr)}};
+        else
+            prefs[key] = {{"type", "string"}, {"value", std::get<std::string>(v)}};
+    });
+    d["prefs"] = std::move(prefs);
+    Json log = Json::array();
+    for (const LogLine& l : Log::lines()) log.push_back({{"level", Log::levelName(l.level)}, {"message", l.message}});
+    d["log"] = std::move(log);
+    struct PathRefs : SaveContext {
+        Json refTo(const Object* target) override {
+            if (auto* go = dynamic_cast<const GameObject*>(target)) return go->path();
+            if (auto* c = dynamic_cast<const Component*>(target)) return c->gameObject()->path() + ":" + c->typeName();
+            return nullptr;
+        }
+    } refs;
+    d["statics"] = Registry::get().dumpStatics(refs);
+    Json objects = Json::array();
+    engine.forEachObject([&](GameObject& go) {
+        Json o;
+        o["path"] = go.path();
+        o["name"] = go.name;
+        o["tag"] = go.tag;
+        o["layer"] = go.layer;
+        o["activeSelf"] = go.activeSelf();
+        o["activeInHierarchy"] = go.activeInHierarchy();
+        Vector3 p = go.transform()->position();
+        Vector3 r = go.transform()->eulerAngles();
+        o["position"] = {p.x, p.y, p.z};
+        o["rotation"] = {r.x, r.y, r.z};
+        o["components"] = SceneLoader::dumpComponents(go);
+        objects.push_back(std::move(o));
+    });
+    d["objects"] = std::move(objects);
+    return d;
+}
+
+// --- the program
+
+namespace {
+
+bool writeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << text;
+    return bool(out);
+}
+
+}  // namespace
+
+int runMain(const std::vector<std::string>& args, const std::function<void()>& registerExtra) {
+    std::string error;
+    std::optional<RunnerOptions> parsed = parseRunnerOptions(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "otopark: %s\n%s", error.c_str(), runnerUsage().c_str());
+        return 2;
+    }
+    RunnerOptions& o = *parsed;
+    if (o.hasWindowQuery) return 1;  // this build has no window back-end yet
+    if (!o.headless) {
+        std::fprintf(stderr, "otopark: no window back-end in this build yet; running headless\n");
+        o.headless = true;
+    }
+
+    Log::clear();
+    if (!o.logFile.empty() && !Log::setFile(o.logFile)) {
+        std::fprintf(stderr, "otopark: cannot write the log file %s\n", o.logFile.c_str());
+        return 2;
+    }
+
+    std::vector<ScriptEvent> script;
+    if (!o.inputFile.empty()) {
+        std::ifstream in(o.inputFile, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "otopark: cannot read the input script %s\n", o.inputFile.c_str());
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::optional<std::vector<ScriptEvent>> events = parseInputScript(ss.str(), error);
+        if (!events) {
+            std::fprintf(stderr, "otopark: %s: %s\n", o.inputFile.c_str(), error.c_str());
+            return 2;
+        }
+        script = std::move(*events);
+    }
+
+    std::error_code ec;
+    std::filesystem::create_directories(o.dataDir, ec);
+    EngineConfig cfg;
+    cfg.assetsDir = o.assetsDir;
+    cfg.dataDir = o.dataDir;
+    cfg.frameStep = o.dt;
+    cfg.seed = o.seed;
+    Engine engine(std::move(cfg));
+    registerAllTypes();
+    if (registerExtra) registerExtra();
+    inputSystem();  // input comes first among the systems: the UI reads what it gathered
+
+    bool loaded = o.scene.empty() ? engine.loadSceneNow(o.sceneIndex) : engine.loadSceneNow(o.scene);
+    if (!loaded) {
+        std::fprintf(stderr, "otopark: the first scene could not be loaded (see the error above)\n");
+        return 2;
+    }
+
+    ScriptPlayer player(std::move(script));
+    int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 60;
+    for (int i = 0; i < frames; ++i) {
+        player.deliverUntil(double(i) * o.dt);
+        engine.frame(o.dt);
+    }
+
+    int status = 0;
+    if (!o.screenshotFile.empty()) {
+        Log::error("--screenshot needs the window back-end, which this build does not have yet");
+        status = 2;
+    }
+    if (!o.dumpFile.empty() && !writeFile(o.dumpFile, dumpEngineState().dump(2) + "\n")) {
+        std::fprintf(stderr, "otopark: cannot write the dump %s\n", o.dumpFile.c_str());
+        status = 2;
+    }
+    Log::setFile("");
+    return status;
+}
+
+}  // namespace oto

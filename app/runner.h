@@ -1,0 +1,72 @@
+#pragma once
+// The game's command line: the windowed game and the headless runner that tests and scripts drive.
+//
+//   otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt S]
+//           [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE] [--screenshot FILE]
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/input/input.h"
+
+namespace oto {
+
+struct RunnerOptions {
+    bool headless = false;
+    bool hasWindowQuery = false;  // --has-window: exit 0 when this build can open a window
+    std::string scene;            // empty: build index `sceneIndex`
+    int sceneIndex = 0;
+    std::optional<int> frames;
+    std::optional<double> seconds;
+    double dt = 1.0 / 60.0;
+    std::string dataDir;  // empty: the user's data folder
+    uint64_t seed = 0;
+    std::string inputFile, dumpFile, logFile, screenshotFile;
+    std::string assetsDir;  // --assets DIR (default: the compiled-in folder)
+};
+
+// Parses argv. On a bad argument returns nullopt and sets `error` to a message for the player.
+std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args, std::string& error);
+std::string runnerUsage();
+
+// One timed line of an input script (JSON Lines; `t` in seconds of real time since start).
+struct ScriptEvent {
+    double t = 0;
+    int line = 0;
+    std::string type;  // touch, mouse, key, accel, click, press, release, text, slider, set
+    nlohmann::json data;
+};
+
+// Reads a script; on a malformed line returns nullopt and sets `error` naming the line number.
+std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text, std::string& error);
+
+// Plays script events into the engine as their time comes.
+class ScriptPlayer {
+public:
+    explicit ScriptPlayer(std::vector<ScriptEvent> events);
+    // Delivers every event with t <= now (real seconds since start) not yet delivered.
+    void deliverUntil(double now);
+    bool finished() const { return m_next >= m_events.size() && m_pendingUps.empty(); }
+
+private:
+    void deliver(const ScriptEvent& e);
+    int fingerFor(const std::string& path);
+    std::vector<ScriptEvent> m_events;
+    size_t m_next = 0;
+    std::vector<std::pair<int, Vector2>> m_pendingUps;  // clicks release on the next frame
+    std::vector<std::pair<std::string, int>> m_fingers;
+};
+
+// The state of the game as JSON (the --dump format).
+nlohmann::json dumpEngineState();
+
+// The whole program. `registerExtra` lets tests add their own component types.
+int runMain(const std::vector<std::string>& args, const std::function<void()>& registerExtra = {});
+
+// Every component type of the platform and the game.
+void registerAllTypes();
+
+}  // namespace oto
