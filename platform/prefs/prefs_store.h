@@ -27,9 +27,10 @@ enum class PrefType { Int, Float, String };
 using PrefValue = std::variant<int32_t, float, std::string>;
 
 // The interface the game's Prefs facade talks to. Implementations: SqlitePrefsStore (the durable
-// file, prefs.sqlite in the data folder) and MemoryPrefsStore (tests).
+// file, prefs.sqlite in the data folder) and MemoryPrefsStore (tests, and the stand-in for a run whose
+// data folder cannot hold the file).
 class PrefsStore {
-public:
+  public:
     virtual ~PrefsStore() = default;
 
     virtual int32_t GetInt(const std::string& key, int32_t defaultValue) const = 0;

@@ -1,0 +1,524 @@
+// The durable store: prefs.sqlite in the data folder, one table, one row per key.
+//
+//   CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)
+//
+//   type 0  int     value INTEGER, the int32 itself
+//   type 1  float   value INTEGER, the IEEE-754 bit pattern of the float as 0..4294967295. A REAL column
+//                   would go through double and SQLite turns NaN into NULL; the bits keep every float,
+//                   -0.0 and NaN payloads included, exactly as the game wrote it.
+//   type 2  string  value TEXT, the bytes as given (not checked for UTF-8)
+//
+// Every row is loaded into a PrefsCache at open and every write goes to both, so reads never touch
+// SQLite. Keys and values only ever reach SQLite as bound parameters.
+#include <sqlite3.h>
+
+#include <bit>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/prefs/prefs_cache.h"
+#include "platform/prefs/prefs_store.h"
+
+namespace oto {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kFileName = "prefs.sqlite";
+// SQLite's own side files of a database, moved together with it: the -wal holds the last commits of
+// the broken file, and left in place it would be deleted by the fresh store (or replayed into it).
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+// How long a write or the open waits for another process holding the file (a second copy of the game),
+// in milliseconds (0..a few thousand: the game's main thread is blocked meanwhile).
+constexpr int kBusyTimeoutMs = 1000;
+
+enum TypeCode : int { kTypeInt = 0, kTypeFloat = 1, kTypeString = 2 };
+
+constexpr const char* kCreateSql =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+constexpr const char* kUpsertSql =
+    "INSERT INTO prefs (key, type, value) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value";
+constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+
+bool pathExists(const fs::path& p) {
+    std::error_code ec;
+    return fs::symlink_status(p, ec).type() != fs::file_type::not_found && !ec;
+}
+
+// A key as it appears in a log line: quoted, with quotes, backslashes and control bytes escaped so that
+// one entry is always one line. Other bytes (UTF-8 included) go through as they are.
+std::string inQuotes(std::string_view key) {
+    // Bytes of a key shown in full; past that, a log line shows the start and the length.
+    constexpr size_t kShownBytes = 120;
+    std::string out = "\"";
+    for (const char c : key.substr(0, kShownBytes)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (b < 0x20 || b == 0x7f) {
+            static const char* hex = "0123456789abcdef";
+            out += "\\x";
+            out += hex[b >> 4];
+            out += hex[b & 15];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+    if (key.size() > kShownBytes)
+        out += "... (" + std::to_string(key.size()) + " bytes)";
+    return out;
+}
+
+// One line of the log for SQLite's multi-line integrity report.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    return text;
+}
+
+// Why an open failed, and whether the file itself is to blame (then it is moved aside) or the
+// surroundings are (busy, out of memory or disk: the file is left alone and may work next run).
+struct OpenFailure {
+    bool fileAtFault = false;
+    std::string reason;
+};
+
+bool isEnvironmentError(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+class Statement {
+  public:
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(m_stmt); }
+    void reset() {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+    int prepare(sqlite3* db, const char* sql) {
+        reset();
+        return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &m_stmt, nullptr);
+    }
+    sqlite3_stmt* get() const { return m_stmt; }
+
+  private:
+    sqlite3_stmt* m_stmt = nullptr;
+};
+
+class SqlitePrefsStore final : public PrefsStore {
+  public:
+    explicit SqlitePrefsStore(std::string path) : m_path(std::move(path)) {}
+    ~SqlitePrefsStore() override { close(); }
+
+    // Opens m_path, checks it is a store of ours and loads it. On failure the connection is closed
+    // and `failure` says why; a file that was not there before is never the one at fault (a folder
+    // that refuses to hold it is).
+    bool open(OpenFailure& failure) {
+        const bool existed = pathExists(m_path);
+        const bool ok = openChecked(failure, existed);
+        failure.fileAtFault = !ok && failure.fileAtFault && existed;
+        return ok;
+    }
+
+    int32_t GetInt(const std::string& key, int32_t defaultValue) const override {
+        return m_cache.getInt(key, defaultValue);
+    }
+    float GetFloat(const std::string& key, float defaultValue) const override {
+        return m_cache.getFloat(key, defaultValue);
+    }
+    std::string GetString(const std::string& key, const std::string& defaultValue) const override {
+        return m_cache.getString(key, defaultValue);
+    }
+    bool HasKey(const std::string& key) const override { return m_cache.has(key); }
+
+    void SetInt(const std::string& key, int32_t value) override {
+        m_cache.set(key, value);
+        save(key, kTypeInt, value);
+    }
+    void SetFloat(const std::string& key, float value) override {
+        m_cache.set(key, value);
+        save(key, kTypeFloat, std::bit_cast<uint32_t>(value));
+    }
+    void SetString(const std::string& key, const std::string& value) override {
+        m_cache.set(key, value);
+        save(key, kTypeString, value);
+    }
+    void DeleteKey(const std::string& key) override;
+
+    void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const override {
+        m_cache.forEachSorted(fn);
+    }
+
+  private:
+    bool openChecked(OpenFailure& failure, bool existed);
+    void close();
+    std::string sqliteMessage() const { return m_db ? sqlite3_errmsg(m_db) : "out of memory"; }
+    bool fail(OpenFailure& failure, int rc, const std::string& what);
+    bool checkSchema(OpenFailure& failure, bool& empty);
+    bool load(OpenFailure& failure);
+    bool fileWasRemoved() const;
+    template <typename T>
+    void save(const std::string& key, int type, const T& value);
+    void reportWriteFailure(const std::string& key, const char* action, const std::string& why) const;
+
+    std::string m_path;
+    sqlite3* m_db = nullptr;
+    Statement m_upsert;
+    Statement m_delete;
+    PrefsCache m_cache;
+};
+
+void SqlitePrefsStore::close() {
+    m_upsert.reset();
+    m_delete.reset();
+    // close_v2: a failed check may still hold a statement in a local; the connection goes as soon as
+    // that is finalized instead of staying open (and holding the file's locks) for good.
+    if (m_db)
+        sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool SqlitePrefsStore::fail(OpenFailure& failure, int rc, const std::string& what) {
+    failure.fileAtFault = !isEnvironmentError(rc);
+    failure.reason = what + ": " + sqliteMessage();
+    close();
+    return false;
+}
+
+// A store of ours holds exactly the prefs table (with the index SQLite makes for its primary key). A
+// file with anything else is some other database, or one whose triggers could rewrite what we save.
+bool SqlitePrefsStore::checkSchema(OpenFailure& failure, bool& empty) {
+    Statement objects;
+    int rc = objects.prepare(m_db, "SELECT type, name FROM sqlite_master");
+    if (rc != SQLITE_OK)
+        return fail(failure, rc, "cannot read its schema");
+    bool hasTable = false;
+    std::string unexpected;
+    while ((rc = sqlite3_step(objects.get())) == SQLITE_ROW) {
+        const char* type = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 0));
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(objects.get(), 1));
+        std::string t = type ? type : "", n = name ? name : "";
+        if (t == "table" && n == "prefs")
+            hasTable = true;
+        else if (!(t == "index" && n == "sqlite_autoindex_prefs_1") && unexpected.empty())
+            unexpected = t + " " + inQuotes(n);
+    }
+    if (rc != SQLITE_DONE)
+        return fail(failure, rc, "cannot read its schema");
+    empty = !hasTable && unexpected.empty();
+    if (empty)
+        return true;
+    failure.fileAtFault = true;
+    if (!unexpected.empty()) {
+        failure.reason = "unexpected " + unexpected + " in its schema";
+        close();
+        return false;
+    }
+
+    Statement columns;
+    rc = columns.prepare(m_db, "SELECT name, type, pk FROM pragma_table_info('prefs') ORDER BY cid");
+    if (rc != SQLITE_OK)
+        return fail(failure, rc, "cannot read the prefs table's columns");
+    std::vector<std::string> got;
+    std::string described;
+    bool keyIsPrimary = false, keyIsText = false, typeIsInteger = false;
+    while ((rc = sqlite3_step(columns.get())) == SQLITE_ROW) {
+        const char* name = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 0));
+        const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(columns.get(), 1));
+        std::string n = name ? name : "";
+        if (n == "key") {
+            keyIsPrimary = sqlite3_column_int(columns.get(), 2) == 1;
+            keyIsText = decl && sqlite3_stricmp(decl, "TEXT") == 0;
+        }
+        if (n == "type")
+            typeIsInteger = decl && sqlite3_stricmp(decl, "INTEGER") == 0;
+        got.push_back(n);
+        described += (described.empty() ? "" : ", ") + n + (decl && *decl ? std::string(" ") + decl : "") +
+                     (sqlite3_column_int(columns.get(), 2) ? " PRIMARY KEY" : "");
+    }
+    if (rc != SQLITE_DONE)
+        return fail(failure, rc, "cannot read the prefs table's columns");
+    if (got != std::vector<std::string>{"key", "type", "value"} || !keyIsPrimary || !keyIsText ||
+        !typeIsInteger) {
+        failure.reason = "the prefs table has columns (" + described +
+                         ") instead of (key TEXT PRIMARY KEY, type INTEGER, value)";
+        close();
+        return false;
+    }
+    return true;
+}
+
+// Reads every row into the cache. A row that does not fit the type rules (written by something other
+// than the game) is reported and skipped but left in the file, so nothing is lost by reading it.
+bool SqlitePrefsStore::load(OpenFailure& failure) {
+    Statement rows;
+    int rc = rows.prepare(m_db, "SELECT key, type, value FROM prefs");
+    if (rc != SQLITE_OK)
+        return fail(failure, rc, "cannot read the prefs table");
+    sqlite3_stmt* s = rows.get();
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (sqlite3_column_type(s, 0) != SQLITE_TEXT) {
+            Log::error("prefs: " + m_path +
+                       " holds an entry whose key is not text; it is ignored and left in "
+                       "the file");
+            continue;
+        }
+        std::string key(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), sqlite3_column_bytes(s, 0));
+        const int type = sqlite3_column_type(s, 1) == SQLITE_INTEGER ? sqlite3_column_int(s, 1) : -1;
+        const int storage = sqlite3_column_type(s, 2);
+        const sqlite3_int64 number = sqlite3_column_int64(s, 2);
+        if (type == kTypeInt && storage == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX) {
+            m_cache.set(key, int32_t(number));
+        } else if (type == kTypeFloat && storage == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX) {
+            m_cache.set(key, std::bit_cast<float>(uint32_t(number)));
+        } else if (type == kTypeString && storage == SQLITE_TEXT) {
+            const char* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
+            m_cache.set(key, std::string(text, sqlite3_column_bytes(s, 2)));
+        } else {
+            static const char* const kStorage[] = {"?", "INTEGER", "REAL", "TEXT", "BLOB", "NULL"};
+            Log::error("prefs: " + m_path + " holds an unreadable entry for key " + inQuotes(key) +
+                       " (type code " + std::to_string(type) + " with a value of SQLite type " +
+                       kStorage[storage >= 1 && storage <= 5 ? storage : 0] +
+                       "); it is ignored and left in the file until the key is written again");
+        }
+    }
+    if (rc != SQLITE_DONE)
+        return fail(failure, rc, "cannot read the prefs table");
+    return true;
+}
+
+bool SqlitePrefsStore::openChecked(OpenFailure& failure, bool existed) {
+    failure = {};
+    m_cache = {};
+    std::error_code ec;
+    if (existed && !fs::is_regular_file(m_path, ec)) {
+        failure = {true, "it is not a regular file"};
+        return false;
+    }
+    // NOMUTEX: the store belongs to the game's main thread, like the rest of the engine.
+    int rc = sqlite3_open_v2(m_path.c_str(), &m_db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(failure, rc, "cannot open it");
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    // Until the file has proved to be a store of ours, closing must not checkpoint: that would copy the
+    // -wal into the main file and delete it, and a broken file is to be set aside exactly as found.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    bool empty = false;
+    if (!checkSchema(failure, empty))
+        return false;
+
+    // quick_check walks every page: a truncated or partly overwritten file shows up here rather than as
+    // a half-loaded store.
+    if (!empty) {
+        Statement check;
+        rc = check.prepare(m_db, "PRAGMA quick_check(1)");
+        if (rc != SQLITE_OK)
+            return fail(failure, rc, "cannot check it");
+        rc = sqlite3_step(check.get());
+        if (rc != SQLITE_ROW)
+            return fail(failure, rc, "cannot check it");
+        const char* verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+        if (!verdict || std::strcmp(verdict, "ok") != 0) {
+            failure = {true, "damaged: " + oneLine(verdict ? verdict : "no verdict")};
+            close();
+            return false;
+        }
+    }
+
+    // WAL: a write appends to the log instead of rewriting pages, so a commit costs one write() and no
+    // rollback-journal dance.
+    // synchronous=NORMAL rather than FULL: in WAL mode a commit is in the OS once the write returns, so a
+    // crash or kill of the game (the case a phone sees, the OS killing an app in the background) never
+    // loses it. Only a power cut or kernel crash can drop the last commits, and even then the file stays
+    // consistent. FULL would add an fsync to every coin and option the player buys: milliseconds each on
+    // flash, and flash wear.
+    {
+        Statement journal;
+        rc = journal.prepare(m_db, "PRAGMA journal_mode=WAL");
+        if (rc != SQLITE_OK)
+            return fail(failure, rc, "cannot switch it to WAL");
+        rc = sqlite3_step(journal.get());
+        if (rc != SQLITE_ROW)
+            return fail(failure, rc, "cannot switch it to WAL");
+        const char* mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+        if (!mode || sqlite3_stricmp(mode, "wal") != 0)
+            Log::warning("prefs: " + m_path + " cannot use WAL here (journal mode stays " +
+                         (mode ? mode : "unknown") + "); writes are still committed one by one");
+    }
+    rc = sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(failure, rc, "cannot set its sync mode");
+
+    if (empty) {
+        rc = sqlite3_exec(m_db, kCreateSql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(failure, rc, "cannot create the prefs table");
+    } else if (!load(failure)) {
+        return false;
+    }
+
+    rc = m_upsert.prepare(m_db, kUpsertSql);
+    if (rc != SQLITE_OK)
+        return fail(failure, rc, "cannot prepare writes");
+    rc = m_delete.prepare(m_db, kDeleteSql);
+    if (rc != SQLITE_OK)
+        return fail(failure, rc, "cannot prepare deletes");
+    // A good store: the usual close again, which folds the log into the file and removes it.
+    sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return true;
+}
+
+// SQLite keeps writing to a file that was deleted or replaced under it, and reports success: the
+// writes would vanish at exit. One stat() per write catches it.
+bool SqlitePrefsStore::fileWasRemoved() const {
+    int moved = 0;
+    return sqlite3_file_control(m_db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved != 0;
+}
+
+void SqlitePrefsStore::reportWriteFailure(const std::string& key, const char* action,
+                                          const std::string& why) const {
+    Log::error(std::string("prefs: could not ") + action + " key " + inQuotes(key) + " in " + m_path + " (" +
+               why + "); the game keeps the new value for this run only");
+}
+
+template <typename T>
+void SqlitePrefsStore::save(const std::string& key, int type, const T& value) {
+    if (fileWasRemoved()) {
+        reportWriteFailure(key, "save", "the file was removed or replaced while the game was running");
+        return;
+    }
+    sqlite3_stmt* s = m_upsert.get();
+    // SQLITE_STATIC: key and value outlive the step, and nothing is copied on the way in.
+    int rc = sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_int(s, 2, type);
+    if (rc == SQLITE_OK) {
+        if constexpr (std::is_same_v<T, std::string>)
+            rc = sqlite3_bind_text(s, 3, value.data(), int(value.size()), SQLITE_STATIC);
+        else
+            rc = sqlite3_bind_int64(s, 3, sqlite3_int64(value));
+    }
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        reportWriteFailure(key, "save", sqliteMessage());
+}
+
+void SqlitePrefsStore::DeleteKey(const std::string& key) {
+    m_cache.erase(key);
+    if (fileWasRemoved()) {
+        reportWriteFailure(key, "delete", "the file was removed or replaced while the game was running");
+        return;
+    }
+    sqlite3_stmt* s = m_delete.get();
+    int rc = sqlite3_bind_text(s, 1, key.data(), int(key.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        reportWriteFailure(key, "delete", sqliteMessage());
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+    return buf;
+}
+
+// Renames the broken file (and its side files) to prefs.sqlite.corrupt-<UTC time>, never over an
+// earlier one: a second failure within the same second gets "-2", "-3"… Returns the new name, or an
+// empty string (and `error`) when the file could not be moved.
+std::string moveAside(const std::string& path, std::string& error) {
+    const std::string base = path + ".corrupt-" + utcStamp();
+    std::string aside = base;
+    auto taken = [](const std::string& p) {
+        for (const char* side : kSideFiles)
+            if (pathExists(p + side))
+                return true;
+        return pathExists(p);
+    };
+    for (int n = 2; taken(aside); ++n)
+        aside = base + "-" + std::to_string(n);
+    std::error_code ec;
+    fs::rename(path, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return {};
+    }
+    for (const char* side : kSideFiles) {
+        if (!pathExists(path + side))
+            continue;
+        fs::rename(path + side, aside + side, ec);
+        if (ec)
+            error += std::string(error.empty() ? "" : "; ") + "could not move " + path + side + ": " +
+                     ec.message();
+    }
+    return aside;
+}
+
+std::unique_ptr<PrefsStore> memoryFallback(const std::string& where, const std::string& why) {
+    Log::error("prefs: cannot keep preferences in " + where + " (" + why +
+               "); this run keeps them in memory only and they are lost when the game quits");
+    return makeMemoryPrefsStore();
+}
+
+}  // namespace
+
+std::unique_ptr<PrefsStore> openSqlitePrefsStore(const std::string& dataDir) {
+    if (dataDir.empty())
+        return memoryFallback("the data folder", "no data folder was given");
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (ec || !fs::is_directory(dataDir, ec))
+        return memoryFallback(dataDir, ec ? ec.message() : "it is not a folder");
+    const std::string path = (fs::path(dataDir) / kFileName).string();
+
+    auto store = std::make_unique<SqlitePrefsStore>(path);
+    OpenFailure failure;
+    if (store->open(failure))
+        return store;
+    if (!failure.fileAtFault)
+        return memoryFallback(path, failure.reason);
+
+    std::string moveError;
+    const std::string aside = moveAside(path, moveError);
+    if (aside.empty())
+        return memoryFallback(
+            path, failure.reason + "; it could not be moved aside (" + moveError + ") and is left untouched");
+    Log::error("prefs: " + path + " is not a usable preferences store (" + failure.reason +
+               "); moved it to " + aside + (moveError.empty() ? "" : " (" + moveError + ")") +
+               " and started a fresh store");
+
+    if (store->open(failure))
+        return store;
+    return memoryFallback(path, failure.reason);
+}
+
+}  // namespace oto

@@ -1,0 +1,222 @@
+// The command line, input scripts and dumps of the headless runner.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner.h"
+#include "platform/core/prefs.h"
+#include "platform/core/registry.h"
+
+namespace oto {
+namespace {
+
+// A small component that uses what a script drives: keys, touches, tilt, random numbers, the store.
+class Spinner : public Component {
+public:
+    float speed = 45;  // degrees per second
+    int touchesSeen = 0;
+    float lastTilt = 0;
+    static inline int presses = 0;
+    void Update() override {
+        transform()->Rotate({0, speed * Time::deltaTime() * Random::Range(0.5f, 1.5f), 0});
+        if (Input::GetKeyDown(KeyCode::Space)) {
+            ++presses;
+            Prefs::SetInt("presses", presses);
+        }
+        if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) ++touchesSeen;
+        lastTilt = Input::acceleration().x;
+        if (Input::GetMouseButtonUp(0)) Prefs::SetString("mouse", "up");
+    }
+};
+
+void registerSpinner() {
+    Spinner::presses = 0;
+    Registry& r = Registry::get();
+    if (r.has("Spinner")) return;
+    r.component<Spinner>("Spinner")
+        .field("speed", &Spinner::speed)
+        .field("touchesSeen", &Spinner::touchesSeen)
+        .field("lastTilt", &Spinner::lastTilt);
+    r.addStatic("Spinner.presses", &Spinner::presses);
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/otopark-runner-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+const std::string kAssets = OTOPARK_FIXTURES_DIR "/app";
+
+std::vector<std::string> spinArgs(const TempDir& dir, const std::string& dataName, const std::string& dump) {
+    return {"--headless", "--assets", kAssets, "--scene", "Spin", "--frames", "45", "--seed", "7", "--data-dir",
+            dir.path + "/" + dataName, "--input", kAssets + "/spin_script.jsonl", "--dump", dir.path + "/" + dump};
+}
+
+TEST(Runner, SameSceneInputsAndSeedGiveByteIdenticalDumps) {
+    TempDir dir;
+    ASSERT_EQ(runMain(spinArgs(dir, "data1", "a.json"), registerSpinner), 0);
+    ASSERT_EQ(runMain(spinArgs(dir, "data2", "b.json"), registerSpinner), 0);
+    std::string a = readAll(dir.path + "/a.json"), b = readAll(dir.path + "/b.json");
+    ASSERT_FALSE(a.empty());
+    EXPECT_EQ(a, b);
+    std::vector<std::string> other = spinArgs(dir, "data3", "c.json");
+    other[8] = "8";  // another seed turns the spinner differently
+    ASSERT_EQ(runMain(other, registerSpinner), 0);
+    EXPECT_NE(readAll(dir.path + "/c.json"), a);
+}
+
+TEST(Runner, DumpShowsSceneStoreStaticsLogAndObjects) {
+    TempDir dir;
+    ASSERT_EQ(runMain(spinArgs(dir, "data", "d.json"), registerSpinner), 0);
+    nlohmann::json d = nlohmann::json::parse(readAll(dir.path + "/d.json"));
+    EXPECT_EQ(d["scene"]["name"], "Spin");
+    EXPECT_EQ(d["scene"]["buildIndex"], 0);
+    EXPECT_EQ(d["frame"], 45);
+    EXPECT_NEAR(d["time"].get<double>(), 0.75, 1e-9);
+    EXPECT_EQ(d["prefs"]["presses"]["type"], "int");
+    EXPECT_EQ(d["prefs"]["presses"]["value"], 1);
+    EXPECT_EQ(d["prefs"]["mouse"]["value"], "up");
+    EXPECT_EQ(d["statics"]["Spinner.presses"], 1);
+    ASSERT_EQ(d["objects"].size(), 3u);
+    EXPECT_EQ(d["objects"][0]["path"], "World");
+    const auto& spinner = d["objects"][1];
+    EXPECT_EQ(spinner["path"], "World/Spinner");
+    EXPECT_EQ(spinner["activeInHierarchy"], true);
+    EXPECT_EQ(spinner["components"][0]["type"], "Spinner");
+    EXPECT_EQ(spinner["components"][0]["fields"]["touchesSeen"], 1);
+    EXPECT_NEAR(spinner["components"][0]["fields"]["lastTilt"].get<double>(), 0.2, 1e-6);
+    const auto& box = d["objects"][2];
+    EXPECT_NEAR(box["position"][0].get<double>(), 3, 1e-5);
+    EXPECT_NEAR(box["position"][2].get<double>(), 4, 1e-5);
+    EXPECT_NEAR(box["rotation"][1].get<double>(), 45, 1e-3);
+    EXPECT_TRUE(d["log"].is_array());
+}
+
+TEST(Runner, TheStoreSurvivesBetweenRuns) {
+    TempDir dir;
+    ASSERT_EQ(runMain(spinArgs(dir, "same", "1.json"), registerSpinner), 0);
+    ASSERT_EQ(runMain(spinArgs(dir, "same", "2.json"), registerSpinner), 0);
+    nlohmann::json d = nlohmann::json::parse(readAll(dir.path + "/2.json"));
+    EXPECT_EQ(d["prefs"]["presses"]["value"], 1) << "a fresh run counts from zero again but the key was kept";
+    EXPECT_TRUE(std::filesystem::exists(dir.path + "/same/prefs.sqlite"));
+}
+
+struct OptionCase {
+    std::vector<std::string> args;
+    const char* error;  // empty: valid
+};
+
+TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
+    const OptionCase cases[] = {
+        {{"--headless", "--scene", "Parking", "--seconds", "2.5", "--dt", "0.02", "--seed", "3"}, ""},
+        {{"--scene-index", "2", "--frames", "10", "--input", "in", "--dump", "d", "--log", "l", "--screenshot", "s"}, ""},
+        {{"--frames", "x"}, "--frames needs a whole number"},
+        {{"--frames", "-1"}, "--frames needs a whole number"},
+        {{"--seconds"}, "--seconds needs a value"},
+        {{"--dt", "0"}, "--dt needs a frame step"},
+        {{"--scene-index", "1", "--scene", "Menu"}, "either --scene or --scene-index"},
+        {{"--frames", "1", "--seconds", "1"}, "either --frames or --seconds"},
+        {{"--seed", "abc"}, "--seed needs"},
+        {{"--fly"}, "unknown option \"--fly\""},
+        {{"--scene", ""}, "--scene needs a scene name"},
+    };
+    for (const OptionCase& c : cases) {
+        std::string error;
+        std::optional<RunnerOptions> o = parseRunnerOptions(c.args, error);
+        if (std::string(c.error).empty()) {
+            EXPECT_TRUE(o) << error;
+        } else {
+            EXPECT_FALSE(o);
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        }
+    }
+    std::string error;
+    auto o = parseRunnerOptions({"--headless", "--scene", "Parking", "--seconds", "2.5", "--dt", "0.02"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_TRUE(o->headless);
+    EXPECT_EQ(o->scene, "Parking");
+    EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
+    EXPECT_DOUBLE_EQ(o->dt, 0.02);
+    EXPECT_FALSE(o->dataDir.empty()) << "the user's data folder by default";
+}
+
+TEST(InputScript, MalformedLinesNameTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"{\"t\": 0, \"type\": \"key\", \"key\": \"Space\", \"down\": true}\nnot json\n", "input line 2: not a JSON object"},
+        {"\n\n{\"type\": \"key\"}\n", "input line 3: \"t\" must be"},
+        {"{\"t\": -1, \"type\": \"key\"}", "input line 1: \"t\" must be"},
+        {"{\"t\": 0, \"type\": \"jump\"}", "unknown event type \"jump\""},
+        {"{\"t\": 0, \"type\": \"key\", \"key\": \"Banana\", \"down\": true}", "unknown key \"Banana\""},
+        {"{\"t\": 0, \"type\": \"touch\", \"id\": 0, \"phase\": \"hover\", \"x\": 1, \"y\": 1}", "touch phase must be"},
+        {"{\"t\": 0, \"type\": \"click\"}", "\"click\" needs \"path\""},
+        {"{\"t\": 0, \"type\": \"slider\", \"path\": \"a\", \"value\": \"max\"}", "\"slider\" needs \"value\""},
+        {"{\"t\": 0, \"type\": \"set\", \"path\": \"a\", \"position\": [1, 2]}", "\"position\" and \"rotation\""},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(parseInputScript(c.text, error)) << c.text;
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    std::string error;
+    auto ok = parseInputScript("{\"t\": 1, \"type\": \"key\", \"key\": \"W\", \"down\": true}\n"
+                               "{\"t\": 0.5, \"type\": \"text\", \"path\": \"Canvas/Plate\", \"text\": \"34 OTO 34\"}\n",
+                               error);
+    ASSERT_TRUE(ok) << error;
+    ASSERT_EQ(ok->size(), 2u);
+    EXPECT_EQ((*ok)[0].type, "text") << "events play in time order";
+}
+
+// The real program: its exit codes and messages.
+int runProgram(const std::string& args, std::string& output) {
+    std::string cmd = std::string(OTOPARK_BINARY_DIR) + "/otopark " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[4096];
+    output.clear();
+    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(RunnerProgram, ExitCodesForBadArgumentsBrokenContentAndBadScripts) {
+    TempDir dir;
+    std::string out;
+    EXPECT_EQ(runProgram("--frames many", out), 2);
+    EXPECT_NE(out.find("--frames needs a whole number"), std::string::npos) << out;
+    EXPECT_NE(out.find("usage:"), std::string::npos);
+
+    std::string common = " --headless --assets " + kAssets + " --data-dir " + dir.path + "/d";
+    EXPECT_EQ(runProgram(common + " --scene Broken --frames 1", out), 2);
+    EXPECT_NE(out.find("scenes/broken.json"), std::string::npos) << out;
+    EXPECT_NE(out.find("/objects/0/transform/position"), std::string::npos) << out;
+
+    std::ofstream(dir.path + "/bad.jsonl") << "{\"t\": 0, \"type\": \"key\", \"key\": \"W\", \"down\": true}\n{oops\n";
+    EXPECT_EQ(runProgram(common + " --scene-index 0 --input " + dir.path + "/bad.jsonl", out), 2);
+    EXPECT_NE(out.find("input line 2"), std::string::npos) << out;
+
+    // The shipped game starts on its first scene and exits cleanly.
+    EXPECT_EQ(runProgram("--headless --frames 5 --data-dir " + dir.path + "/game --dump " + dir.path + "/g.json", out), 0)
+        << out;
+    EXPECT_TRUE(std::filesystem::exists(dir.path + "/g.json"));
+}
+
+}  // namespace
+}  // namespace oto
