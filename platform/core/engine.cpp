@@ -33,6 +33,9 @@ struct Engine::Routine {
     bool running = false;
     bool stopRequested = false;
     bool finished = false;
+    ~Routine() {
+        if (root) root.destroy();  // also destroys the inner routines it awaits
+    }
 };
 
 namespace {
@@ -339,13 +342,7 @@ void Engine::resumeRoutines(bool endOfFrame) {
         if (r->root.done() || r->stopRequested) r->finished = true;
         r = nullptr;  // m_routines may have grown: do not touch r after resuming
     }
-    // Drop finished routines; destroying a frame also destroys the inner routines it awaits.
-    auto it = std::remove_if(m_routines.begin(), m_routines.end(), [](const std::unique_ptr<Routine>& r) {
-        if (!r->finished) return false;
-        if (r->root) r->root.destroy();
-        return true;
-    });
-    m_routines.erase(it, m_routines.end());
+    std::erase_if(m_routines, [](const std::unique_ptr<Routine>& r) { return r->finished; });
 }
 
 // --- scenes
@@ -434,6 +431,7 @@ bool Engine::replaceScene(const Json& json, const std::string& file, const std::
     m_active->name = name;
     m_active->buildIndex = buildIndex;
     m_active->path = file;
+    if (json.contains("settings")) m_active->settings = json["settings"];
     std::vector<GameObject*> roots;
     try {
         roots = SceneLoader::load(*this, json["objects"], file, m_active.get(), nullptr);

@@ -38,6 +38,7 @@ public:
     std::string name;
     int buildIndex = -1;
     std::string path;  // file under assets/, empty for a scene made in code
+    nlohmann::json settings = nlohmann::json::object();  // the file's top-level "settings" (look)
     const std::vector<GameObject*>& rootObjects() const { return m_roots; }
     size_t objectCount() const { return m_objects.size(); }
 
