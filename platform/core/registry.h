@@ -59,8 +59,10 @@ class TypeBuilder {
 public:
     TypeBuilder(Registry& r, TypeInfo& info) : m_registry(r), m_info(info) {}
 
-    template <class M>
-    TypeBuilder& field(const std::string& name, M T::*member) {
+    // A member of T or of one of its bases.
+    template <class M, class C>
+        requires std::is_base_of_v<C, T>
+    TypeBuilder& field(const std::string& name, M C::*member) {
         FieldInfo f;
         f.name = name;
         f.read = [member](void* owner, const Json& j, LoadContext& ctx) {

@@ -1,0 +1,106 @@
+#include "game/level_flow/level_buttons.h"
+
+#include <charconv>
+
+#include "game/level_flow/scene_catalogue.h"
+#include "game/menu/menu.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/input/input.h"
+
+namespace oto {
+
+namespace {
+// A plain decimal number, optionally signed; nothing else.
+bool parseDecimal(const std::string& s, int& out) {
+    if (s.empty()) return false;
+    int v = 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    out = v;
+    return true;
+}
+}  // namespace
+
+void LevelButtonBase::Update() {
+    if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(Scenes::menu);
+}
+
+void LevelButtonBase::press(int& index) {
+    levelName = gameObject()->name;
+    int number = 0;
+    if (parseDecimal(levelName, number)) index = number - 1;
+    if (GameObject* panel = loading.get()) panel->SetActive(true);
+}
+
+void Level_Career::Awake() {
+    Menu::checkpoint = false;
+    Menu::career = true;
+    selectedLeveL_career = -1;
+}
+
+void Level_Career::Bas() {
+    press(selectedLeveL_career);
+    SceneManager::LoadScene(Scenes::careerOrCheckpointScene(selectedLeveL_career));
+}
+
+void Level_Cp::Awake() {
+    Menu::checkpoint = true;
+    Menu::career = false;
+    selectedLeveL_cp = -1;
+}
+
+void Level_Cp::Bas() {
+    press(selectedLeveL_cp);
+    SceneManager::LoadScene(Scenes::careerOrCheckpointScene(selectedLeveL_cp));
+}
+
+void Level_Lap::Awake() { selectedLeveL_lap = -1; }
+
+void Level_Lap::Bas() {
+    press(selectedLeveL_lap);
+    SceneManager::LoadScene(Scenes::lap);
+}
+
+void Level_Park::Awake() { selectedLeveL_park = -1; }
+
+void Level_Park::Bas() {
+    press(selectedLeveL_park);
+    SceneManager::LoadScene(Scenes::parking);
+}
+
+void Level_Ramps::Awake() { selectedLeveL_ramps = -1; }
+
+void Level_Ramps::Bas() {
+    press(selectedLeveL_ramps);
+    SceneManager::LoadScene(Scenes::ramp);
+}
+
+namespace {
+template <class T>
+void registerLevelButton(Registry& r, const char* name) {
+    r.component<T>(name)
+        .field("loading", &T::loading)
+        .field("levelName", &T::levelName)
+        .method("Bas", &T::Bas);
+}
+}  // namespace
+
+void registerLevelFlowTypes() {
+    Registry& r = Registry::get();
+    if (r.has("Level_Park")) return;
+    registerLevelButton<Level_Career>(r, "Level_Career");
+    registerLevelButton<Level_Cp>(r, "Level_Cp");
+    registerLevelButton<Level_Lap>(r, "Level_Lap");
+    registerLevelButton<Level_Park>(r, "Level_Park");
+    registerLevelButton<Level_Ramps>(r, "Level_Ramps");
+    r.addStatic("Level_Career.selectedLeveL_career", &Level_Career::selectedLeveL_career);
+    r.addStatic("Level_Cp.selectedLeveL_cp", &Level_Cp::selectedLeveL_cp);
+    r.addStatic("Level_Lap.selectedLeveL_lap", &Level_Lap::selectedLeveL_lap);
+    r.addStatic("Level_Park.selectedLeveL_park", &Level_Park::selectedLeveL_park);
+    r.addStatic("Level_Ramps.selectedLeveL_ramps", &Level_Ramps::selectedLeveL_ramps);
+    r.addStatic("Menu.checkpoint", &Menu::checkpoint);
+    r.addStatic("Menu.career", &Menu::career);
+}
+
+}  // namespace oto
