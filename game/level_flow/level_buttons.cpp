@@ -2,6 +2,11 @@
 
 #include <charconv>
 
+#include "game/level_flow/car_position.h"
+#include "game/level_flow/driver_instantiate.h"
+#include "game/level_flow/level_secim_park.h"
+#include "game/level_flow/level_secim_ramp.h"
+#include "game/level_flow/level_secimi_lap.h"
 #include "game/level_flow/scene_catalogue.h"
 #include "game/menu/menu.h"
 #include "platform/core/engine.h"
@@ -94,6 +99,16 @@ void registerLevelFlowTypes() {
     registerLevelButton<Level_Lap>(r, "Level_Lap");
     registerLevelButton<Level_Park>(r, "Level_Park");
     registerLevelButton<Level_Ramps>(r, "Level_Ramps");
+    r.component<level_secim_park>("level_secim_park").field("lvl_park", &level_secim_park::lvl_park);
+    r.component<level_secim_ramp>("level_secim_ramp").field("lvl_ramp", &level_secim_ramp::lvl_ramp);
+    r.component<level_secimi_lap>("level_secimi_lap").field("lvl_lap", &level_secimi_lap::lvl_lap);
+    r.component<CarPosition>("CarPosition")
+        .field("car", &CarPosition::car)
+        .field("carPos", &CarPosition::carPos)
+        .field("rot", &CarPosition::rot);
+    r.component<DriverInstantiate>("DriverInstantiate")
+        .field("drivers", &DriverInstantiate::drivers)
+        .field("driverIndex", &DriverInstantiate::driverIndex);
     r.addStatic("Level_Career.selectedLeveL_career", &Level_Career::selectedLeveL_career);
     r.addStatic("Level_Cp.selectedLeveL_cp", &Level_Cp::selectedLeveL_cp);
     r.addStatic("Level_Lap.selectedLeveL_lap", &Level_Lap::selectedLeveL_lap);

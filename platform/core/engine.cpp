@@ -439,7 +439,7 @@ bool Engine::replaceScene(const Json& json, const std::string& file, const std::
         Log::error(e.what());
         return false;  // the failed scene stays empty rather than half-built
     }
-    for (GameObject* go : roots) runCreationHooks(*go);
+    runCreationHooks(roots);
     for (auto& s : m_systems) s->sceneLoaded(*m_active);
     auto listeners = m_sceneListeners;  // a listener may remove itself
     for (auto& [id, fn] : listeners) fn(*m_active);
@@ -550,9 +550,37 @@ void Engine::setRootIndex(GameObject& object, int index) {
     roots.insert(roots.begin() + index, &object);
 }
 
-void Engine::runCreationHooks(GameObject& root) {
-    Transform* p = root.m_transform->m_parent;
-    propagateActive(root, p ? p->gameObject()->m_activeInHierarchy : true);
+void Engine::runCreationHooks(GameObject& root) { runCreationHooks(std::vector<GameObject*>{&root}); }
+
+// New objects are all marked active first, then their hooks run in file order, so an Awake can
+// already find an object that comes later in the file.
+void Engine::runCreationHooks(const std::vector<GameObject*>& roots) {
+    std::function<void(GameObject&, bool)> mark = [&](GameObject& go, bool parentActive) {
+        go.m_activeInHierarchy = parentActive && go.m_activeSelf && !go.m_destroying;
+        for (Transform* c : go.m_transform->m_children) mark(*c->gameObject(), go.m_activeInHierarchy);
+    };
+    for (GameObject* go : roots) {
+        Transform* p = go->m_transform->m_parent;
+        mark(*go, p ? p->gameObject()->m_activeInHierarchy : true);
+    }
+    std::function<void(GameObject&)> hooks = [&](GameObject& go) {
+        if (!go.m_activeInHierarchy) return;
+        for (size_t i = 0; i < go.m_components.size(); ++i) {
+            Component* c = go.m_components[i].get();
+            if (c->isTransform() || c->m_destroying || !go.m_activeInHierarchy) continue;
+            if (!c->m_awoken) {
+                c->m_awoken = true;
+                c->Awake();
+            }
+            if (c->m_enabled && !c->m_enableNotified && go.m_activeInHierarchy && !c->m_destroying) {
+                c->m_enableNotified = true;
+                c->OnEnable();
+            }
+        }
+        std::vector<Transform*> children = go.m_transform->m_children;  // hooks may reparent
+        for (Transform* child : children) hooks(*child->gameObject());
+    };
+    for (GameObject* go : roots) hooks(*go);
 }
 
 // Brings every object of the subtree to its right activity, running the hooks on the way:

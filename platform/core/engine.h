@@ -192,6 +192,7 @@ public:
     void setActive(GameObject& object, bool active);
     void setEnabled(Component& c, bool enabled);
     void runCreationHooks(GameObject& root);
+    void runCreationHooks(const std::vector<GameObject*>& roots);
     Scene& templates() { return *m_templates; }
 
 public:
