@@ -194,12 +194,12 @@ void Engine::frame(double unscaledDt) {
     double dt = std::min(unscaledDt, double(t.maximumDeltaTime)) * t.timeScale;
     t.deltaTime = float(dt);
     t.time += dt;
-    for (auto& s : m_systems) s->beginFrame();
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->beginFrame();
 
     t.fixedAccumulator += dt;
     runFixedSteps();
 
-    for (auto& s : m_systems) s->processInput();
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->processInput();
     runStarts();
 
     for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
@@ -211,7 +211,7 @@ void Engine::frame(double unscaledDt) {
         Component* c = m_behaviours[i];
         if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->LateUpdate();
     }
-    for (auto& s : m_systems) s->render();
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->render();
     for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
         Component* c = m_behaviours[i];
         if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->OnGUI();
@@ -219,7 +219,7 @@ void Engine::frame(double unscaledDt) {
     resumeRoutines(true);
     processDestroys();
     compactBehaviours();
-    for (auto& s : m_systems) s->endFrame();
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->endFrame();
 }
 
 void Engine::runFixedSteps() {
@@ -234,7 +234,7 @@ void Engine::runFixedSteps() {
             Component* c = m_behaviours[i];
             if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->FixedUpdate();
         }
-        for (auto& s : m_systems) s->fixedStep(float(step));
+        for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->fixedStep(float(step));
         t.inFixedStep = false;
     }
 }
@@ -440,14 +440,14 @@ bool Engine::replaceScene(const Json& json, const std::string& file, const std::
         return false;  // the failed scene stays empty rather than half-built
     }
     runCreationHooks(roots);
-    for (auto& s : m_systems) s->sceneLoaded(*m_active);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->sceneLoaded(*m_active);
     auto listeners = m_sceneListeners;  // a listener may remove itself
     for (auto& [id, fn] : listeners) fn(*m_active);
     return true;
 }
 
 void Engine::unloadActiveScene() {
-    for (auto& s : m_systems) s->sceneUnloading(*m_active);
+    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->sceneUnloading(*m_active);
     // Every hook first, then the whole scene goes at once (cheaper than one object at a time).
     std::vector<GameObject*> roots = m_active->m_roots;
     for (GameObject* go : roots) runDestroyHooks(*go);

@@ -49,6 +49,7 @@ private:
 };
 
 // A piece of the platform that runs inside the frame loop (physics, input, UI events, rendering).
+// Systems run in the order they were added; one added during a frame joins that frame's later phases.
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

@@ -72,6 +72,7 @@ public:
             return r;
         }
         fail("unknown reference form");
+        return r;
     }
 
     void runFixups() {
