@@ -28,10 +28,68 @@ struct Touch {
 
 // Keys by the names the runner's scripts and the desktop bindings use.
 enum class KeyCode {
-    None, Escape, Space, Return, Backspace, Tab, UpArrow, DownArrow, LeftArrow, RightArrow,
-    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
-    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
-    LeftShift, RightShift, LeftControl, RightControl, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    None,
+    Escape,
+    Space,
+    Return,
+    Backspace,
+    Tab,
+    UpArrow,
+    DownArrow,
+    LeftArrow,
+    RightArrow,
+    A,
+    B,
+    C,
+    D,
+    E,
+    F,
+    G,
+    H,
+    I,
+    J,
+    K,
+    L,
+    M,
+    N,
+    O,
+    P,
+    Q,
+    R,
+    S,
+    T,
+    U,
+    V,
+    W,
+    X,
+    Y,
+    Z,
+    Alpha0,
+    Alpha1,
+    Alpha2,
+    Alpha3,
+    Alpha4,
+    Alpha5,
+    Alpha6,
+    Alpha7,
+    Alpha8,
+    Alpha9,
+    LeftShift,
+    RightShift,
+    LeftControl,
+    RightControl,
+    F1,
+    F2,
+    F3,
+    F4,
+    F5,
+    F6,
+    F7,
+    F8,
+    F9,
+    F10,
+    F11,
+    F12,
 };
 // KeyCode::None for an unknown name. Besides the enumerator names: "Back"/"Esc" (Escape), "Enter"
 // (Return), "Up"/"Down"/"Left"/"Right", single letters and digits.
@@ -44,9 +102,9 @@ struct InputEvent {
     // input phase, so the UI lays out for the new size before anything reads it in this frame.
     enum class Kind { Touch, Mouse, MouseMove, Key, Accel, Text, Resize };
     Kind kind = Kind::Touch;
-    int id = 0;                 // finger id, or mouse button (0 left, 1 right, 2 middle)
+    int id = 0;  // finger id, or mouse button (0 left, 1 right, 2 middle)
     TouchPhase phase = TouchPhase::Began;
-    bool down = false;          // mouse button or key
+    bool down = false;  // mouse button or key
     Vector2 position{0, 0};
     KeyCode key = KeyCode::None;
     Vector3 acceleration{0, 0, 0};  // in g
@@ -55,7 +113,7 @@ struct InputEvent {
 };
 
 class InputSystem : public EngineSystem {
-public:
+  public:
     void push(const InputEvent& e) { m_queue.push_back(e); }
     void processInput() override;
 
@@ -70,10 +128,10 @@ public:
     bool mouseUp[3] = {false, false, false};
     Vector2 mousePosition{0, 0};
     std::vector<KeyCode> keysHeld, keysDown, keysUp;  // keysHeld in the order the keys went down
-    Vector3 acceleration{0, 0, -1};  // lying flat, screen up
-    std::string typedText;           // text typed this frame
+    Vector3 acceleration{0, 0, -1};                   // lying flat, screen up
+    std::string typedText;                            // text typed this frame
 
-private:
+  private:
     void applyTouch(const InputEvent& e);
 
     std::vector<InputEvent> m_queue;
@@ -97,8 +155,8 @@ struct Input {
     static bool GetKey(KeyCode key);
     static bool GetKeyDown(KeyCode key);
     static bool GetKeyUp(KeyCode key);
-    static bool anyKey();      // a key or a mouse button is held
-    static bool anyKeyDown();  // a key or a mouse button went down this frame
+    static bool anyKey();           // a key or a mouse button is held
+    static bool anyKeyDown();       // a key or a mouse button went down this frame
     static Vector3 acceleration();  // in units of gravity; (0, 0, -1) lying flat, screen up
     static const std::string& inputString();
 };
