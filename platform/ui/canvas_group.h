@@ -1,0 +1,27 @@
+#pragma once
+// Fades and locks a whole panel at once: everything below it is drawn with `alpha` times its own
+// opacity, and with interactable or blocksRaycasts false its controls do not react or its elements
+// let pointers through to what lies behind. Groups above multiply in unless ignoreParentGroups.
+#include "platform/core/component.h"
+
+namespace oto {
+
+class GameObject;
+
+class CanvasGroup : public Component {
+  public:
+    float alpha = 1;  // 0..1
+    bool interactable = true;
+    bool blocksRaycasts = true;
+    bool ignoreParentGroups = false;
+};
+
+// What the groups from `object` up to the top say, counting only active, enabled groups.
+struct GroupEffect {
+    float alpha = 1;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+};
+GroupEffect groupEffectAt(const GameObject& object);
+
+}  // namespace oto
