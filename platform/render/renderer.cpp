@@ -1,0 +1,286 @@
+#include "platform/render/renderer.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/renderer_internal.h"
+#include "platform/render/window.h"
+
+namespace oto {
+namespace {
+uint32_t g_nextRendererId = 1;
+}  // namespace
+
+double threadCpuMilliseconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+Renderer::Renderer(Window& window) : m_window(window), m_life(std::make_shared<GlContextLife>()) {
+    m_life->rendererId = g_nextRendererId++;
+    m_window.makeCurrent();
+    if (!buildPrograms()) {
+        Log::error("renderer: " + m_error);
+        return;
+    }
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_white);
+    glBindTexture(GL_TEXTURE_2D, m_white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenVertexArrays(1, &m_emptyVao);
+    m_stream = std::make_unique<StreamBuffers>();
+
+    // The sun's shadow map: depth only, compared in the lit shader with hardware filtering.
+    glGenTextures(1, &m_shadowTex);
+    glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, m_shadowSize, m_shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m_shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m_shadowTex, 0);
+    // No colour attachment; GLES 3.0 has glDrawBuffers but not glDrawBuffer.
+    const GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Log::warning("renderer: no shadow map on this GPU; sun shadows are off");
+        glDeleteFramebuffers(1, &m_shadowFbo);
+        m_shadowFbo = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    glGenVertexArrays(1, &m_uiVao);
+    glBindVertexArray(m_uiVao);
+    for (GLuint a = 0; a < 3; ++a)
+        glEnableVertexAttribArray(a);
+    glBindVertexArray(0);
+
+    // Front faces are clockwise in the game's left-handed frame, and stay so on screen.
+    glFrontFace(GL_CW);
+    m_ok = true;
+    if (Engine::exists())
+        RenderSettings::applyScene(Engine::get().activeScene());
+}
+
+Renderer::~Renderer() {
+    m_window.makeCurrent();
+    m_texts.clear();
+    GLuint textures[] = {m_white, m_shadowTex};
+    glDeleteTextures(2, textures);
+    GLuint vaos[] = {m_emptyVao, m_uiVao};
+    glDeleteVertexArrays(2, vaos);
+    m_stream.reset();
+    if (m_shadowFbo)
+        glDeleteFramebuffers(1, &m_shadowFbo);
+    // Assets uploaded by this renderer may outlive it; their GL names die with the context.
+    m_life->alive = false;
+}
+
+bool Renderer::buildPrograms() {
+    for (int i = 0; i < int(shaders::Program::Count); ++i) {
+        auto p = shaders::Program(i);
+        std::string vs = shaders::source(p, shaders::Stage::Vertex, m_window.isGles());
+        std::string fs = shaders::source(p, shaders::Stage::Fragment, m_window.isGles());
+        if (!m_programs[size_t(i)].build(shaders::name(p), vs, fs, m_error))
+            return false;
+    }
+    return true;
+}
+
+void Renderer::sceneLoaded(Scene& scene) {
+    RenderSettings::applyScene(scene);
+}
+
+void Renderer::endFrame() {
+    drawFrame();
+    present();
+}
+
+void Renderer::present() {
+    m_window.swap();
+}
+
+Renderer::SunState Renderer::sun() const {
+    const RenderSettings& rs = RenderSettings::current();
+    SunState s;
+    Vector3 travel = rs.sunDirection;
+    Color c = rs.sunColor;
+    float intensity = rs.sunIntensity;
+    bool shadows = rs.shadows;
+    // A Directional light in the scene is the sun; the earliest made one if there are several.
+    const Light* best = nullptr;
+    for (const Light* l : Light::allLights())
+        if (l->type == LightType::Directional && (!best || l->instanceId() < best->instanceId()))
+            best = l;
+    if (best) {
+        travel = best->transform()->forward();
+        c = best->color;
+        intensity = best->intensity;
+        shadows = rs.shadows && best->shadows;
+    }
+    float len = glm::length(travel);
+    s.toSun = len > 1e-6f ? -travel / len : Vector3(0, 1, 0);
+    s.color = Vector3(c.r, c.g, c.b) * std::max(intensity, 0.0f);
+    s.shadows = shadows && m_shadowFbo != 0;
+    return s;
+}
+
+GLuint Renderer::textureFor(const std::shared_ptr<Texture>& t) {
+    return textureFor(t.get());
+}
+
+GLuint Renderer::textureFor(const Texture* t) {
+    if (!t)
+        return m_white;
+    auto* g = dynamic_cast<GlTexture*>(t->gpu.get());
+    if (g && g->life == m_life && g->version == t->version())
+        return g->texture ? g->texture : m_white;
+    g = uploadTexture(*t, m_life);
+    m_gl.textureChanged();  // the upload bound it
+    return g ? g->texture : m_white;
+}
+
+GLuint Renderer::atlasTexture(const FontAtlas& atlas) {
+    auto* g = dynamic_cast<GlTexture*>(atlas.gpu.get());
+    if (g && g->life == m_life && g->version == atlas.version())
+        return g->texture;
+    g = uploadAtlas(atlas, m_life);
+    m_gl.textureChanged();
+    return g ? g->texture : m_white;
+}
+
+void Renderer::drawFrame() {
+    auto start = std::chrono::steady_clock::now();
+    double cpuStart = threadCpuMilliseconds();
+    m_stats = {};
+    if (!m_ok)
+        return;
+    m_window.makeCurrent();
+    if (Engine::exists()) {
+        Engine& e = Engine::get();
+        if (e.screenWidth() != m_window.drawableWidth() || e.screenHeight() != m_window.drawableHeight())
+            e.setScreenSize(m_window.drawableWidth(), m_window.drawableHeight());
+    }
+    m_gl.forget();  // whatever ran since the last frame may have changed anything
+    gatherObjects();
+    if (!m_sunStorage)
+        m_sunStorage = std::make_unique<SunState>();
+    *m_sunStorage = sun();
+    m_sun = m_sunStorage.get();
+
+    // Render-texture cameras first (the UI shows their picture this frame), then by depth.
+    std::vector<Camera*> cameras = Camera::allCameras();
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) {
+        bool at = a->targetTexture != nullptr, bt = b->targetTexture != nullptr;
+        if (at != bt)
+            return at;
+        if (a->depth != b->depth)
+            return a->depth < b->depth;
+        return a->instanceId() < b->instanceId();
+    });
+    Camera* shadowCamera = Camera::main();
+    if (!shadowCamera) {
+        for (Camera* c : cameras)
+            if (!c->targetTexture) {
+                shadowCamera = c;
+                break;
+            }
+    }
+    bool shadows = shadowCamera && renderShadowMap(*shadowCamera);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m_window.drawableWidth(), m_window.drawableHeight());
+    if (cameras.empty()) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    for (Camera* c : cameras)
+        renderCamera(*c, shadows);
+    // 3D texts that no longer exist (or were not drawn) give back their meshes.
+    std::erase_if(m_texts, [](const std::unique_ptr<TextCache>& t) { return !t->used; });
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    m_targetW = m_window.drawableWidth();
+    m_targetH = m_window.drawableHeight();
+    glViewport(0, 0, m_targetW, m_targetH);
+    glDisable(GL_SCISSOR_TEST);
+    drawUi();
+    drawGui();
+    flushUi();
+    glBindVertexArray(0);
+    m_stats.frameMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    m_stats.cpuMilliseconds =
+        std::max(threadCpuMilliseconds() - cpuStart - m_stats.drawCallCpuMilliseconds, 0.0);
+}
+
+std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
+    width = m_window.drawableWidth();
+    height = m_window.drawableHeight();
+    std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> out(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&out[size_t(y) * size_t(width) * 4],
+                    &bottomUp[size_t(height - 1 - y) * size_t(width) * 4], size_t(width) * 4);
+    // The window's alpha channel holds whatever blending left there; a screenshot is opaque.
+    for (size_t i = 3; i < out.size(); i += 4)
+        out[i] = 255;
+    return out;
+}
+
+std::vector<uint8_t> Renderer::readRenderTexture(const RenderTexture& texture) {
+    GlTexture* g = uploadTexture(texture, m_life);
+    if (!g || !g->framebuffer)
+        return {};
+    int w = g->width, h = g->height;
+    std::vector<uint8_t> bottomUp(size_t(w) * size_t(h) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, g->framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<uint8_t> out(bottomUp.size());
+    for (int y = 0; y < h; ++y)
+        std::memcpy(&out[size_t(y) * size_t(w) * 4], &bottomUp[size_t(h - 1 - y) * size_t(w) * 4],
+                    size_t(w) * 4);
+    return out;
+}
+
+bool Renderer::screenshot(const std::string& path) {
+    drawFrame();
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba = readPixels(w, h);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::error("screenshot: " + std::string(SDL_GetError()));
+        return false;
+    }
+    int rc = IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    if (rc != 0) {
+        Log::error("screenshot: cannot write " + path + ": " + IMG_GetError());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace oto

@@ -1,0 +1,533 @@
+// The 3D part of the renderer: what is in view, the sun's shadow map, instanced batches, blended
+// meshes and 3D texts.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/game_object.h"
+#include "platform/core/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/font_atlas.h"
+#include "platform/render/light.h"
+#include "platform/render/material.h"
+#include "platform/render/mesh_filter.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_texture.h"
+#include "platform/render/renderer_internal.h"
+#include "platform/render/window.h"
+
+namespace oto {
+
+using shaders::Program;
+
+namespace {
+constexpr int kShadowPass = 3;  // orderItems' pass number for shadow casters
+}  // namespace
+
+Frustum::Frustum(const Matrix4x4& m) {
+    auto row = [&](int i) { return Vector4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    Vector4 p[6] = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (int i = 0; i < 6; ++i) {
+        float len = glm::length(Vector3(p[i]));
+        planes[i] = len > 0 ? p[i] / len : p[i];
+    }
+}
+
+bool Frustum::intersects(const Bounds& b) const {
+    for (const Vector4& p : planes) {
+        Vector3 n(p);
+        float r = glm::dot(b.extents, glm::abs(n));
+        if (glm::dot(n, b.center) + p.w + r < 0)
+            return false;
+    }
+    return true;
+}
+
+void Renderer::gatherObjects() {
+    m_objects.clear();
+    m_objects.reserve(MeshRenderer::allRenderers().size());
+    for (MeshRenderer* r : MeshRenderer::allRenderers()) {
+        const MeshFilter* f = r->GetComponent<MeshFilter>();
+        if (!f || !f->sharedMesh)
+            continue;
+        const Mesh& mesh = *f->sharedMesh;
+        GlMesh* gpu = uploadMesh(mesh, m_life);
+        if (!gpu)
+            continue;
+        SceneObject& o = m_objects.emplace_back();
+        // Most of a level stands still: reuse last frame's placement while no transform from this
+        // one up to the root has changed (each change raises its count) and the mesh is the same.
+        uint64_t stamp = 1469598103934665603ull;
+        for (const Transform* t = r->transform(); t; t = t->parent())
+            stamp = (stamp ^ (t->changeCount() + reinterpret_cast<uintptr_t>(t))) * 1099511628211ull;
+        MeshRenderer::WorldCache& c = r->worldCache;
+        if (c.stamp != stamp || c.mesh != &mesh || c.meshVersion != mesh.version()) {
+            c.model = r->transform()->localToWorldMatrix();
+            // Normals go through the cofactor matrix: the inverse transpose up to a scale, which the
+            // shader's normalize takes away; its sign keeps mirrored objects' normals pointing out.
+            glm::mat3 m3(c.model);
+            glm::mat3 cof(glm::cross(m3[1], m3[2]), glm::cross(m3[2], m3[0]), glm::cross(m3[0], m3[1]));
+            float det = glm::dot(m3[0], cof[0]);
+            // A zero scale hides the object anyway; keep its normals finite.
+            glm::mat3 n = std::abs(det) > 1e-12f ? cof * (det < 0 ? -1.0f : 1.0f) : glm::mat3(1);
+            std::memcpy(c.normal, &n[0][0], sizeof c.normal);
+            c.bounds = mesh.bounds().transformed(c.model);
+            c.mesh = &mesh;
+            c.meshVersion = mesh.version();
+            c.stamp = stamp == 0 ? 1 : stamp;
+        }
+        o.model = c.model;
+        std::memcpy(&o.normal[0][0], c.normal, sizeof c.normal);
+        o.bounds = c.bounds;
+        o.mesh = &mesh;
+        o.gpu = gpu;
+        o.renderer = r;
+        o.layerBit = 1u << (uint32_t(r->gameObject()->layer) & 31u);
+    }
+    for (auto& t : m_texts)
+        t->used = false;
+    m_gl.forget();  // uploads bound buffers and vertex arrays
+}
+
+void Renderer::pointInstances(const GlMesh& mesh, size_t firstInstance) {
+    m_gl.bindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    const GLsizei stride = GLsizei(kInstanceFloats * sizeof(float));
+    const size_t base = firstInstance * kInstanceFloats * sizeof(float);
+    for (int c = 0; c < 4; ++c)
+        glVertexAttribPointer(GLuint(shaders::kModel0 + c), 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + size_t(c) * 4 * sizeof(float)));
+    for (int c = 0; c < 3; ++c)
+        glVertexAttribPointer(GLuint(shaders::kNormal0 + c), 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + (16 + size_t(c) * 3) * sizeof(float)));
+}
+
+namespace {
+
+void writeInstance(float* out, const Matrix4x4& model, const glm::mat3& normal) {
+    std::memcpy(out, &model[0][0], 16 * sizeof(float));
+    std::memcpy(out + 16, &normal[0][0], 9 * sizeof(float));
+}
+
+}  // namespace
+
+bool Renderer::renderShadowMap(Camera& camera) {
+    const SunState& s = *m_sun;
+    if (!s.shadows)
+        return false;
+    const RenderSettings& rs = RenderSettings::current();
+    // The slice of the camera's view that gets shadows, as a sphere (stable while the view turns).
+    float nearD = std::max(camera.nearClipPlane, 0.01f);
+    float farD = std::clamp(rs.shadowDistance, nearD + 1.0f, std::max(camera.farClipPlane, nearD + 1.0f));
+    Matrix4x4 camWorld = TRS(camera.transform()->position(), camera.transform()->rotation(), Vector3(1));
+    Vector3 corners[8];
+    float aspect = camera.aspect();
+    for (int i = 0; i < 8; ++i) {
+        float d = i < 4 ? nearD : farD;
+        float hh = camera.orthographic ? camera.orthographicSize
+                                       : d * std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+        float hw = hh * aspect;
+        Vector3 local((i & 1) ? hw : -hw, (i & 2) ? hh : -hh, d);
+        corners[i] = Vector3(camWorld * Vector4(local, 1));
+    }
+    Vector3 center(0);
+    for (const Vector3& c : corners)
+        center += c / 8.0f;
+    float radius = 0;
+    for (const Vector3& c : corners)
+        radius = std::max(radius, glm::length(c - center));
+    radius = std::ceil(radius);
+
+    Quaternion rot =
+        Quat::LookRotation(-s.toSun, std::abs(s.toSun.y) > 0.99f ? Vector3(0, 0, 1) : Vector3(0, 1, 0));
+    // Snap the centre to whole shadow texels across the light's view so edges do not crawl.
+    float texel = 2 * radius / float(m_shadowSize);
+    Vector3 lc = Quat::Inverse(rot) * center;
+    lc.x = std::floor(lc.x / texel) * texel;
+    lc.y = std::floor(lc.y / texel) * texel;
+    center = rot * lc;
+    Matrix4x4 view = glm::inverse(TRS(center, rot, Vector3(1)));
+    // Casters up to 150 m towards the sun from the slice still throw their shadow into it.
+    Matrix4x4 proj = glm::orthoLH_NO(-radius, radius, -radius, radius, -radius - 150.0f, radius);
+    Matrix4x4 viewProj = proj * view;
+    Matrix4x4 bias = glm::translate(Matrix4x4(1), Vector3(0.5f)) * glm::scale(Matrix4x4(1), Vector3(0.5f));
+    m_shadowMatrix = bias * viewProj;
+    m_shadowTexel = 1.0f / float(m_shadowSize);
+
+    Frustum f(viewProj);
+    std::vector<DrawItem>& casters = m_casters;
+    casters.clear();
+    for (SceneObject& o : m_objects) {
+        if (!o.renderer->castShadows || !f.intersects(o.bounds))
+            continue;
+        const auto& mats = o.renderer->sharedMaterials;
+        for (size_t sm = 0; sm < o.gpu->submeshes.size(); ++sm) {
+            const Material* m = mats.empty() ? nullptr : mats[std::min(sm, mats.size() - 1)].get();
+            if (!m || m->isTransparent() || m->shaderKind() == ShaderKind::UnlitTint)
+                continue;
+            DrawItem it;
+            it.gpu = o.gpu;
+            it.first = o.gpu->submeshes[sm].first;
+            it.count = o.gpu->submeshes[sm].count;
+            it.model = &o.model;
+            it.normal = &o.normal;
+            casters.push_back(it);
+        }
+    }
+    orderItems(casters, kShadowPass);
+    m_instanceData.resize(casters.size() * kInstanceFloats);
+    for (size_t i = 0; i < casters.size(); ++i) {
+        const DrawItem& it = casters[m_keys[i].index];
+        writeInstance(&m_instanceData[i * kInstanceFloats], *it.model, *it.normal);
+    }
+    m_instanceVbo = m_stream->upload(m_instanceData.data(), m_instanceData.size() * sizeof(float));
+
+    glBindFramebuffer(GL_FRAMEBUFFER, m_shadowFbo);
+    glViewport(0, 0, m_shadowSize, m_shadowSize);
+    m_gl.enable(GL_SCISSOR_TEST, false);
+    m_gl.depthMask(true);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    m_gl.enable(GL_DEPTH_TEST, true);
+    glDepthFunc(GL_LEQUAL);
+    m_gl.enable(GL_BLEND, false);
+    m_gl.enable(GL_CULL_FACE, false);  // thin and open meshes (signs, awnings) cast too
+    m_gl.enable(GL_POLYGON_OFFSET_FILL, true);
+    glPolygonOffset(1.5f, 3.0f);
+    GlProgram& p = m_programs[size_t(Program::Depth)];
+    m_gl.useProgram(p.id());
+    p.set("u_viewProj", viewProj);
+    for (size_t i = 0; i < casters.size();) {
+        const DrawItem& it = casters[m_keys[i].index];
+        size_t j = i + 1;
+        while (j < casters.size() && casters[m_keys[j].index].gpu == it.gpu &&
+               casters[m_keys[j].index].first == it.first)
+            ++j;
+        pointInstances(*it.gpu, i);
+        submitDraw([&] {
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(size_t(it.first) * sizeof(uint32_t)),
+                                    GLsizei(j - i));
+        });
+        m_stats.triangles += int(it.count / 3 * (j - i));
+        i = j;
+    }
+    m_gl.enable(GL_POLYGON_OFFSET_FILL, false);
+    return true;
+}
+
+void Renderer::renderCamera(Camera& camera, bool shadowsReady) {
+    GLuint fbo = 0;
+    int tw = m_window.drawableWidth(), th = m_window.drawableHeight();
+    if (camera.targetTexture) {
+        textureFor(camera.targetTexture.get());
+        auto* g = dynamic_cast<GlTexture*>(camera.targetTexture->gpu.get());
+        if (!g || !g->framebuffer)
+            return;
+        fbo = g->framebuffer;
+        tw = g->width;
+        th = g->height;
+    }
+    m_targetW = tw;
+    m_targetH = th;
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    Vector4 r = glm::clamp(camera.rect, Vector4(0), Vector4(1));
+    int vx = int(std::lround(r.x * float(tw))), vy = int(std::lround(r.y * float(th)));
+    int vw = std::max(1, int(std::lround(r.z * float(tw)))),
+        vh = std::max(1, int(std::lround(r.w * float(th))));
+    glViewport(vx, vy, vw, vh);
+    m_gl.enable(GL_SCISSOR_TEST, true);
+    glScissor(vx, vy, vw, vh);
+    m_gl.depthMask(true);
+    Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawSky(camera, viewProj);
+            break;
+        case CameraClearFlags::SolidColor: {
+            const Color& c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, c.a);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    m_gl.enable(GL_DEPTH_TEST, true);
+    glDepthFunc(GL_LEQUAL);
+    m_shadowsOn = shadowsReady;
+    ++m_cameraPass;
+    chooseLights(camera, viewProj);
+    for (auto& p : m_passes)
+        p.clear();
+    collectItems(camera, viewProj, m_passes);
+    addTextItems(camera, viewProj, m_passes[int(Pass::Blended)]);
+    for (Pass pass : {Pass::Opaque, Pass::Blended, Pass::Additive})
+        drawItems(m_passes[int(pass)], pass, camera, viewProj);
+    m_gl.depthMask(true);
+    m_gl.enable(GL_BLEND, false);
+    m_gl.enable(GL_DEPTH_TEST, true);
+    m_gl.enable(GL_SCISSOR_TEST, false);
+    m_stats.cameras++;
+}
+
+void Renderer::drawSky(Camera& camera, const Matrix4x4& viewProj) {
+    const RenderSettings& rs = RenderSettings::current();
+    GlProgram& p = m_programs[size_t(Program::Sky)];
+    m_gl.useProgram(p.id());
+    p.set("u_invViewProj", glm::inverse(viewProj));
+    p.set("u_cameraPos", camera.transform()->position());
+    auto rgb = [](const Color& c) { return Vector3(c.r, c.g, c.b); };
+    p.set("u_skyTop", rgb(rs.skyTopColor));
+    p.set("u_skyHorizon", rgb(rs.skyHorizonColor));
+    p.set("u_skyGround", rgb(rs.skyGroundColor));
+    m_gl.enable(GL_DEPTH_TEST, false);
+    m_gl.depthMask(false);
+    m_gl.enable(GL_BLEND, false);
+    m_gl.enable(GL_CULL_FACE, false);
+    m_gl.bindVertexArray(m_emptyVao);
+    submitDraw([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
+    m_gl.depthMask(true);
+}
+
+void Renderer::collectItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem> (&passes)[3]) {
+    Frustum f(viewProj);
+    Vector3 eye = camera.transform()->position();
+    uint32_t mask = uint32_t(camera.cullingMask);
+    for (SceneObject& o : m_objects) {
+        if (!(mask & o.layerBit))
+            continue;
+        if (!f.intersects(o.bounds)) {
+            m_stats.meshesCulled++;
+            continue;
+        }
+        m_stats.meshesDrawn++;
+        const auto& mats = o.renderer->sharedMaterials;
+        if (mats.empty())
+            continue;
+        for (size_t sm = 0; sm < o.gpu->submeshes.size(); ++sm) {
+            const Material* m = mats[std::min(sm, mats.size() - 1)].get();
+            if (!m || o.gpu->submeshes[sm].count == 0)
+                continue;
+            DrawItem it;
+            it.gpu = o.gpu;
+            it.first = o.gpu->submeshes[sm].first;
+            it.count = o.gpu->submeshes[sm].count;
+            it.material = m;
+            it.model = &o.model;
+            it.normal = &o.normal;
+            it.receiveShadows = o.renderer->receiveShadows;
+            ShaderKind k = m->shaderKind();
+            it.program =
+                int(k == ShaderKind::Lit || k == ShaderKind::Transparent ? Program::Lit : Program::Unlit);
+            Pass pass = k == ShaderKind::UnlitTint ? Pass::Additive
+                        : m->isTransparent()       ? Pass::Blended
+                                                   : Pass::Opaque;
+            if (pass == Pass::Blended)
+                it.distance = glm::length(o.bounds.center - eye);
+            passes[int(pass)].push_back(it);
+        }
+    }
+}
+
+void Renderer::chooseLights(Camera& camera, const Matrix4x4& viewProj) {
+    // Street lamps and headlights: the eight that matter most to this view.
+    Frustum f(viewProj);
+    Vector3 eye = camera.transform()->position();
+    struct Candidate {
+        const Light* light;
+        float score;
+    };
+    std::vector<Candidate> candidates;
+    for (const Light* l : Light::allLights()) {
+        if (l->type == LightType::Directional || l->intensity <= 0 || l->range <= 0)
+            continue;
+        if (!(uint32_t(camera.cullingMask) & (1u << (uint32_t(l->gameObject()->layer) & 31u))))
+            continue;
+        Vector3 pos = l->transform()->position();
+        if (!f.intersects({pos, Vector3(l->range)}))
+            continue;
+        float d = std::max(glm::length(pos - eye) - l->range, 0.0f);
+        candidates.push_back({l, l->intensity * l->range / (1.0f + d)});
+    }
+    std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+        return a.score != b.score ? a.score > b.score : a.light->instanceId() < b.light->instanceId();
+    });
+    if (!m_viewLights)
+        m_viewLights = std::make_unique<ViewLights>();
+    ViewLights& v = *m_viewLights;
+    v.count = std::min(int(candidates.size()), shaders::kMaxLights);
+    for (int i = 0; i < v.count; ++i) {
+        const Light& l = *candidates[size_t(i)].light;
+        float half = std::clamp(l.spotAngle, 1.0f, 179.0f) * 0.5f;
+        bool spot = l.type == LightType::Spot;
+        v.position[i] = Vector4(l.transform()->position(), 1.0f / l.range);
+        v.color[i] = Vector4(Vector3(l.color.r, l.color.g, l.color.b) * l.intensity,
+                             spot ? std::cos(glm::radians(half * 0.8f)) : -2.0f);
+        v.direction[i] = Vector4(l.transform()->forward(), std::cos(glm::radians(half)));
+    }
+}
+
+void Renderer::setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x4& viewProj) {
+    size_t which = size_t(&p - m_programs.data());
+    bool lit = which == size_t(Program::Lit);
+    if (lit)
+        m_gl.bindTexture(1, m_shadowTex);
+    // Uniforms stay in the program: the second pass of the same camera has nothing to set.
+    if (m_uniformsFor[which] == m_cameraPass)
+        return;
+    m_uniformsFor[which] = m_cameraPass;
+    const RenderSettings& rs = RenderSettings::current();
+    auto rgb = [](const Color& c) { return Vector3(c.r, c.g, c.b); };
+    p.set("u_viewProj", viewProj);
+    p.set("u_cameraPos", camera.transform()->position());
+    p.set("u_fogMode", rs.fog ? int(rs.fogMode) : 0);
+    p.set("u_fogColor", rgb(rs.fogColor));
+    p.set("u_fogParams", Vector3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity));
+    p.set("u_mainTex", 0);
+    if (!lit)
+        return;
+    p.set("u_sunDir", m_sun->toSun);
+    p.set("u_sunColor", m_sun->color);
+    p.set("u_ambSky", rgb(rs.ambientSkyColor));
+    p.set("u_ambEquator", rgb(rs.ambientEquatorColor));
+    p.set("u_ambGround", rgb(rs.ambientGroundColor));
+    const ViewLights& v = *m_viewLights;
+    p.set("u_lightCount", v.count);
+    if (v.count > 0) {
+        glUniform4fv(p.location("u_lightPos"), v.count, &v.position[0].x);
+        glUniform4fv(p.location("u_lightColor"), v.count, &v.color[0].x);
+        glUniform4fv(p.location("u_lightDir"), v.count, &v.direction[0].x);
+    }
+    p.set("u_shadowOn", m_shadowsOn ? 1 : 0);
+    p.set("u_shadowStrength", std::clamp(rs.shadowStrength, 0.0f, 1.0f));
+    p.set("u_shadowMatrix", m_shadowMatrix);
+    p.set("u_shadowTexel", m_shadowTexel);
+    // Two shadow texels' footprint in metres along the normal: no shadow acne on sunlit slopes.
+    p.set("u_shadowNormalOffset",
+          std::max(m_shadowTexel * 2.0f * std::clamp(rs.shadowDistance, 1.0f, 500.0f), 0.02f));
+    p.set("u_shadowMap", 1);
+}
+
+void Renderer::bindMaterial(const Material* m, GLuint textureOverride, int program, bool receiveShadows) {
+    GlProgram& p = m_programs[size_t(program)];
+    bool blend = false, additive = false, doubleSided = false;
+    if (!m) {  // a 3D text: glyph coverage, its colour in the vertices
+        p.set("u_color", Vector4(1));
+        p.set("u_mode", 2);
+        m_gl.bindTexture(0, textureOverride);
+        blend = true;
+        doubleSided = false;
+    } else {
+        ShaderKind k = m->shaderKind();
+        const Color& c = k == ShaderKind::UnlitTint ? m->tintColor() : m->color();
+        p.set("u_color", Vector4(c.r, c.g, c.b, c.a));
+        m_gl.bindTexture(0, textureFor(m->mainTexturePtr()));
+        doubleSided = m->doubleSided;
+        blend = m->isTransparent();
+        additive = k == ShaderKind::UnlitTint;
+        if (program == int(Program::Lit)) {
+            p.set("u_glossiness", m->glossiness());
+            p.set("u_flat", m->flatShading ? 1 : 0);
+            p.set("u_doubleSided", doubleSided ? 1 : 0);
+            p.set("u_receiveShadows", receiveShadows ? 1 : 0);
+        } else {
+            p.set("u_mode", additive ? 1 : 0);
+        }
+    }
+    m_gl.enable(GL_BLEND, blend || additive);
+    if (blend || additive)
+        m_gl.blendFunc(GL_SRC_ALPHA, additive ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    m_gl.depthMask(!(blend || additive));
+    m_gl.enable(GL_CULL_FACE, !doubleSided);
+}
+
+void Renderer::drawItems(std::vector<DrawItem>& items, Pass pass, Camera& camera, const Matrix4x4& viewProj) {
+    if (items.empty())
+        return;
+    orderItems(items, int(pass));
+    m_instanceData.resize(items.size() * kInstanceFloats);
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[m_keys[i].index];
+        writeInstance(&m_instanceData[i * kInstanceFloats], *it.model, *it.normal);
+    }
+    m_instanceVbo = m_stream->upload(m_instanceData.data(), m_instanceData.size() * sizeof(float));
+
+    int current = -1;
+    const Material* bound = nullptr;
+    bool boundReceive = true;
+    for (size_t i = 0; i < items.size();) {
+        const DrawItem& it = items[m_keys[i].index];
+        // One instanced call for the run of items that differ only in where they stand. A blended
+        // run keeps its back-to-front order: instances are drawn in order.
+        size_t j = i + 1;
+        while (j < items.size() && it.material) {
+            const DrawItem& next = items[m_keys[j].index];
+            if (next.material != it.material || next.gpu != it.gpu || next.first != it.first ||
+                next.receiveShadows != it.receiveShadows)
+                break;
+            ++j;
+        }
+        GlProgram& p = m_programs[size_t(it.program)];
+        bool newProgram = it.program != current;
+        if (newProgram) {
+            m_gl.useProgram(p.id());
+            setSceneUniforms(p, camera, viewProj);
+            current = it.program;
+        }
+        if (newProgram || !it.material || it.material != bound || it.receiveShadows != boundReceive) {
+            bindMaterial(it.material, it.texture, it.program, it.receiveShadows);
+            bound = it.material;
+            boundReceive = it.receiveShadows;
+        }
+        m_gl.enable(GL_DEPTH_TEST, it.depthTest);
+        // A plate's text lies on the plate: pull it a hair towards the eye so it never flickers.
+        m_gl.enable(GL_POLYGON_OFFSET_FILL, !it.material);
+        if (!it.material)
+            glPolygonOffset(-1.0f, -2.0f);
+        pointInstances(*it.gpu, i);
+        submitDraw([&] {
+            glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<void*>(size_t(it.first) * sizeof(uint32_t)),
+                                    GLsizei(j - i));
+        });
+        m_stats.triangles += int(it.count / 3 * (j - i));
+        i = j;
+    }
+    m_gl.enable(GL_DEPTH_TEST, true);
+    m_gl.enable(GL_POLYGON_OFFSET_FILL, false);
+}
+
+void Renderer::orderItems(const std::vector<DrawItem>& items, int pass) {
+    // Small keys sort much faster than the items themselves.
+    m_keys.resize(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        const DrawItem& it = items[i];
+        SortKey& k = m_keys[i];
+        k.index = uint32_t(i);
+        if (pass == int(Pass::Blended)) {
+            // Far first; a non-negative float's bits sort like the float, and inverted, backwards.
+            uint32_t bits;
+            std::memcpy(&bits, &it.distance, sizeof bits);
+            k.a = ~bits;
+            k.b = k.c = 0;
+        } else if (pass == kShadowPass) {
+            k.a = reinterpret_cast<uintptr_t>(it.gpu);
+            k.b = 0;
+            k.c = it.first;
+        } else {
+            k.a = (uint64_t(it.program) << 56) |
+                  (reinterpret_cast<uintptr_t>(it.material) & 0x00FFFFFFFFFFFFFFull);
+            k.b = reinterpret_cast<uintptr_t>(it.gpu);
+            k.c = (it.first << 1) | (it.receiveShadows ? 1u : 0u);
+        }
+    }
+    std::sort(m_keys.begin(), m_keys.end());
+}
+
+}  // namespace oto
