@@ -1,8 +1,12 @@
 #include "app/runner.h"
 #include "game/level_flow/level_buttons.h"
+#include "game/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/registry.h"
 #include "platform/device/device.h"
+#include "platform/physics/physics.h"
+#include "platform/render/render.h"
+#include "platform/ui/ui.h"
 #include "platform/tween/tween.h"
 
 namespace oto {
@@ -11,10 +15,14 @@ namespace oto {
 // their system to it as they register).
 void registerAllTypes() {
     registerCoreTypes();
+    registerPhysicsTypes();
+    registerUiTypes();
+    registerRenderTypes();
     registerTweenTypes();
     registerDeviceTypes();
     registerAudioTypes();
     registerLevelFlowTypes();
+    registerVehicleTypes();
 }
 
 }  // namespace oto

@@ -1,15 +1,23 @@
 #include "app/runner.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
+#include "platform/device/device.h"
+#include "platform/physics/physics_world.h"
+#include "platform/ui/ui.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
 
 namespace oto {
 
@@ -402,10 +410,17 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         return 2;
     }
     RunnerOptions& o = *parsed;
-    if (o.hasWindowQuery) return 1;  // this build has no window back-end yet
-    if (!o.headless) {
-        std::fprintf(stderr, "otopark: no window back-end in this build yet; running headless\n");
-        o.headless = true;
+    std::unique_ptr<Window> window;
+    if (o.hasWindowQuery || !o.headless) {
+        WindowOptions wo;
+        wo.hidden = o.hasWindowQuery;
+        std::string why;
+        window = Window::open("Otopark", 1280, 720, wo, &why);
+        if (o.hasWindowQuery) return window ? 0 : 1;
+        if (!window) {
+            std::fprintf(stderr, "otopark: no window (%s); running headless\n", why.c_str());
+            o.headless = true;
+        }
     }
 
     Log::clear();
@@ -441,7 +456,10 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     Engine engine(std::move(cfg));
     registerAllTypes();
     if (registerExtra) registerExtra();
-    inputSystem();  // input comes first among the systems: the UI reads what it gathered
+    // Systems in frame order: input first (the UI reads what it gathered), then the UI's events, physics.
+    inputSystem();
+    installUi();
+    PhysicsWorld::install(engine);
 
     bool loaded = o.scene.empty() ? engine.loadSceneNow(o.sceneIndex) : engine.loadSceneNow(o.scene);
     if (!loaded) {
@@ -450,16 +468,40 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     }
 
     ScriptPlayer player(std::move(script));
-    int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 60;
-    for (int i = 0; i < frames; ++i) {
-        player.deliverUntil(double(i) * o.dt);
-        engine.frame(o.dt);
-    }
-
     int status = 0;
-    if (!o.screenshotFile.empty()) {
-        Log::error("--screenshot needs the window back-end, which this build does not have yet");
-        status = 2;
+    if (window) {
+        engine.setScreenSize(window->drawableWidth(), window->drawableHeight());
+        audioSystem().setBackend(makeAudioBackend(AudioOutput::Device));
+        Renderer* renderer = engine.addSystem(std::make_unique<Renderer>(*window));
+        // With --frames or --seconds the run is a fixed number of fixed-step frames (screenshots,
+        // scripted runs); otherwise the game runs on the wall clock until the player closes it.
+        bool bounded = o.frames || o.seconds;
+        int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 0;
+        auto last = std::chrono::steady_clock::now();
+        double since = 0;
+        for (int i = 0; bounded ? i < frames : !(window->shouldClose() || Application::quitRequested()); ++i) {
+            window->pumpEvents();
+            double dt = o.dt;
+            if (!bounded) {
+                auto now = std::chrono::steady_clock::now();
+                dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.25);
+                last = now;
+            }
+            player.deliverUntil(since);
+            engine.frame(dt);
+            since += dt;
+        }
+        if (!o.screenshotFile.empty() && !renderer->screenshot(o.screenshotFile)) status = 2;
+    } else {
+        int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 60;
+        for (int i = 0; i < frames; ++i) {
+            player.deliverUntil(double(i) * o.dt);
+            engine.frame(o.dt);
+        }
+        if (!o.screenshotFile.empty()) {
+            Log::error("--screenshot needs a window; this run is headless");
+            status = 2;
+        }
     }
     if (!o.dumpFile.empty() && !writeFile(o.dumpFile, dumpEngineState().dump(2) + "\n")) {
         std::fprintf(stderr, "otopark: cannot write the dump %s\n", o.dumpFile.c_str());
