@@ -13,26 +13,51 @@
 
 namespace oto {
 
-GlMesh::~GlMesh() {
-    if (!life || !life->alive)
+bool GlContextLife::current() const {
+    return SDL_GL_GetCurrentContext() == context;
+}
+
+void GlContextLife::freeDead() {
+    if (!deadBuffers.empty())
+        glDeleteBuffers(GLsizei(deadBuffers.size()), deadBuffers.data());
+    if (!deadVertexArrays.empty())
+        glDeleteVertexArrays(GLsizei(deadVertexArrays.size()), deadVertexArrays.data());
+    if (!deadTextures.empty())
+        glDeleteTextures(GLsizei(deadTextures.size()), deadTextures.data());
+    if (!deadFramebuffers.empty())
+        glDeleteFramebuffers(GLsizei(deadFramebuffers.size()), deadFramebuffers.data());
+    if (!deadRenderbuffers.empty())
+        glDeleteRenderbuffers(GLsizei(deadRenderbuffers.size()), deadRenderbuffers.data());
+    deadBuffers.clear();
+    deadVertexArrays.clear();
+    deadTextures.clear();
+    deadFramebuffers.clear();
+    deadRenderbuffers.clear();
+}
+
+namespace {
+// Frees a GL name now when its context is current, later (by its renderer) when not.
+void release(GlContextLife* life, GLuint name, std::vector<GLuint> GlContextLife::*queue,
+             void (*destroy)(GLsizei, const GLuint*)) {
+    if (!life || !life->alive || !name)
         return;
-    if (vao)
-        glDeleteVertexArrays(1, &vao);
-    if (vbo)
-        glDeleteBuffers(1, &vbo);
-    if (ibo)
-        glDeleteBuffers(1, &ibo);
+    if (life->current())
+        destroy(1, &name);
+    else
+        (life->*queue).push_back(name);
+}
+}  // namespace
+
+GlMesh::~GlMesh() {
+    release(life.get(), vao, &GlContextLife::deadVertexArrays, glDeleteVertexArrays);
+    release(life.get(), vbo, &GlContextLife::deadBuffers, glDeleteBuffers);
+    release(life.get(), ibo, &GlContextLife::deadBuffers, glDeleteBuffers);
 }
 
 GlTexture::~GlTexture() {
-    if (!life || !life->alive)
-        return;
-    if (texture)
-        glDeleteTextures(1, &texture);
-    if (framebuffer)
-        glDeleteFramebuffers(1, &framebuffer);
-    if (depthBuffer)
-        glDeleteRenderbuffers(1, &depthBuffer);
+    release(life.get(), texture, &GlContextLife::deadTextures, glDeleteTextures);
+    release(life.get(), framebuffer, &GlContextLife::deadFramebuffers, glDeleteFramebuffers);
+    release(life.get(), depthBuffer, &GlContextLife::deadRenderbuffers, glDeleteRenderbuffers);
 }
 
 StreamBuffers::~StreamBuffers() {
@@ -81,7 +106,7 @@ void fillGlMesh(GlMesh& m, const std::vector<GlVertex>& vertices, const std::vec
         glVertexAttribPointer(shaders::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                               reinterpret_cast<void*>(offsetof(GlVertex, color)));
         // Per-instance matrices: the pointers are set per batch, the divisors once here.
-        for (int i = 0; i < 7; ++i) {
+        for (int i = 0; i < 4; ++i) {
             glEnableVertexAttribArray(GLuint(shaders::kModel0 + i));
             glVertexAttribDivisor(GLuint(shaders::kModel0 + i), 1);
         }

@@ -15,10 +15,16 @@ namespace oto {
 
 class FontAtlas;
 
-// Shared by the renderer and everything it uploaded: false once the context is destroyed.
+// Shared by the renderer and everything it uploaded: false once the context is destroyed. GL names
+// belong to one context, so an asset let go while another context is current (two windows in a
+// test) queues its names here, and the renderer frees them with its own context current.
 struct GlContextLife {
     bool alive = true;
     uint32_t rendererId = 0;
+    void* context = nullptr;  // the SDL_GLContext the names belong to
+    std::vector<GLuint> deadBuffers, deadVertexArrays, deadTextures, deadFramebuffers, deadRenderbuffers;
+    bool current() const;
+    void freeDead();  // with this context current
 };
 
 class GlMesh : public MeshGpuData {

@@ -34,14 +34,13 @@ class MeshRenderer : public Component {
 
     static const std::vector<MeshRenderer*>& allRenderers();
 
-    // The renderer's memory of where this mesh stood last frame (world matrix, normal matrix, world
-    // box), reused while neither the transforms above it nor the mesh change. Not for game code.
+    // The renderer's memory of where this mesh stood last frame (world matrix and world box), reused
+    // while neither the transforms above it nor the mesh change. Not for game code.
     struct WorldCache {
         uint64_t stamp = 0;  // 0: nothing cached
         const Mesh* mesh = nullptr;
         uint64_t meshVersion = 0;
         Matrix4x4 model{1};
-        float normal[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
         Bounds bounds;
     };
     mutable WorldCache worldCache;

@@ -28,6 +28,7 @@ double threadCpuMilliseconds() {
 Renderer::Renderer(Window& window) : m_window(window), m_life(std::make_shared<GlContextLife>()) {
     m_life->rendererId = g_nextRendererId++;
     m_window.makeCurrent();
+    m_life->context = SDL_GL_GetCurrentContext();
     if (!buildPrograms()) {
         Log::error("renderer: " + m_error);
         return;
@@ -82,10 +83,14 @@ Renderer::Renderer(Window& window) : m_window(window), m_life(std::make_shared<G
 Renderer::~Renderer() {
     m_window.makeCurrent();
     m_texts.clear();
+    m_uiTexts.clear();
+    m_life->freeDead();
     GLuint textures[] = {m_white, m_shadowTex};
     glDeleteTextures(2, textures);
     GLuint vaos[] = {m_emptyVao, m_uiVao};
     glDeleteVertexArrays(2, vaos);
+    if (m_uiQuadIndices)
+        glDeleteBuffers(1, &m_uiQuadIndices);
     m_stream.reset();
     if (m_shadowFbo)
         glDeleteFramebuffers(1, &m_shadowFbo);
@@ -178,6 +183,7 @@ void Renderer::drawFrame() {
         if (e.screenWidth() != m_window.drawableWidth() || e.screenHeight() != m_window.drawableHeight())
             e.setScreenSize(m_window.drawableWidth(), m_window.drawableHeight());
     }
+    m_life->freeDead();
     m_gl.forget();  // whatever ran since the last frame may have changed anything
     gatherObjects();
     if (!m_sunStorage)

@@ -7,10 +7,14 @@
 // the 3D scene (cameras by depth; render-texture cameras first so the UI can show what they see this
 // frame), then the canvases, then this frame's GUI commands, then it presents. render() does nothing.
 //
-// Per camera: sky or clear, the sun's shadow map (once per frame, fitted to the main camera's view
-// out to the scene's shadowDistance), opaque meshes sorted by program, material and mesh and drawn
-// instanced (one draw call for every copy of a prop), then blended meshes and 3D texts back to
-// front. Meshes outside the view box are skipped.
+// Per frame, the sun's shadow map (fitted to the main camera's view out to the scene's
+// shadowDistance); per camera: sky or clear, opaque meshes sorted by program, material and mesh and
+// drawn instanced (one draw call for every copy of a prop), then blended meshes (windows) and 3D
+// texts back to front, then additive glows (neon), batched since their order does not matter.
+// Meshes outside a camera's view box are skipped.
+//
+// The app: make the Window, add the Renderer (the window must outlive it), run frames; for
+// --screenshot FILE call screenshot(FILE) after the last frame.
 #include <array>
 #include <chrono>
 #include <memory>
@@ -141,8 +145,14 @@ class Renderer : public EngineSystem {
     Matrix4x4 m_shadowMatrix{1};
     bool m_shadowsOn = false;  // the shadow map is fresh this frame
     float m_shadowTexel = 0;
+    struct UiVertex {
+        float x, y, u, v;
+        uint8_t rgba[4];
+    };
     GLuint m_uiVao = 0;
-    std::vector<float> m_uiVertices;
+    GLuint m_uiQuadIndices = 0;  // 0 1 2 0 2 3, 4 5 6 4 6 7, …: four vertices per quad
+    size_t m_uiQuadCapacity = 0;
+    std::vector<UiVertex> m_uiVertices;  // four per quad; a triangle repeats its last corner
     GLuint m_uiTexture = 0;
     bool m_uiAlpha = false;
     int m_targetW = 1, m_targetH = 1;  // size of what is being drawn into

@@ -12,12 +12,11 @@
 
 namespace oto {
 
-// Floats per instance in the instance buffer: model matrix (16) and normal matrix (9).
-constexpr size_t kInstanceFloats = 25;
+// Floats per instance in the instance buffer: the model matrix.
+constexpr size_t kInstanceFloats = 16;
 
 struct Renderer::SceneObject {
     Matrix4x4 model{1};
-    glm::mat3 normal{1};
     Bounds bounds;
     const Mesh* mesh = nullptr;
     GlMesh* gpu = nullptr;
@@ -31,7 +30,6 @@ struct Renderer::DrawItem {
     const Material* material = nullptr;  // null for a 3D text
     GLuint texture = 0;                  // a 3D text's glyph atlas
     const Matrix4x4* model = nullptr;
-    const glm::mat3* normal = nullptr;
     float distance = 0;  // from the camera, metres (blended items sort on it)
     bool receiveShadows = true;
     bool depthTest = true;
@@ -53,7 +51,6 @@ struct Renderer::TextCache {
     bool used = false;
     bool empty = true;
     Matrix4x4 model{1};
-    glm::mat3 normal{1};
 };
 
 // A UI label's glyph layout, kept while nothing it depends on changes.

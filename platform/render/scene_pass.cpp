@@ -65,21 +65,12 @@ void Renderer::gatherObjects() {
         MeshRenderer::WorldCache& c = r->worldCache;
         if (c.stamp != stamp || c.mesh != &mesh || c.meshVersion != mesh.version()) {
             c.model = r->transform()->localToWorldMatrix();
-            // Normals go through the cofactor matrix: the inverse transpose up to a scale, which the
-            // shader's normalize takes away; its sign keeps mirrored objects' normals pointing out.
-            glm::mat3 m3(c.model);
-            glm::mat3 cof(glm::cross(m3[1], m3[2]), glm::cross(m3[2], m3[0]), glm::cross(m3[0], m3[1]));
-            float det = glm::dot(m3[0], cof[0]);
-            // A zero scale hides the object anyway; keep its normals finite.
-            glm::mat3 n = std::abs(det) > 1e-12f ? cof * (det < 0 ? -1.0f : 1.0f) : glm::mat3(1);
-            std::memcpy(c.normal, &n[0][0], sizeof c.normal);
             c.bounds = mesh.bounds().transformed(c.model);
             c.mesh = &mesh;
             c.meshVersion = mesh.version();
             c.stamp = stamp == 0 ? 1 : stamp;
         }
         o.model = c.model;
-        std::memcpy(&o.normal[0][0], c.normal, sizeof c.normal);
         o.bounds = c.bounds;
         o.mesh = &mesh;
         o.gpu = gpu;
@@ -99,16 +90,12 @@ void Renderer::pointInstances(const GlMesh& mesh, size_t firstInstance) {
     for (int c = 0; c < 4; ++c)
         glVertexAttribPointer(GLuint(shaders::kModel0 + c), 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<void*>(base + size_t(c) * 4 * sizeof(float)));
-    for (int c = 0; c < 3; ++c)
-        glVertexAttribPointer(GLuint(shaders::kNormal0 + c), 3, GL_FLOAT, GL_FALSE, stride,
-                              reinterpret_cast<void*>(base + (16 + size_t(c) * 3) * sizeof(float)));
 }
 
 namespace {
 
-void writeInstance(float* out, const Matrix4x4& model, const glm::mat3& normal) {
+void writeInstance(float* out, const Matrix4x4& model) {
     std::memcpy(out, &model[0][0], 16 * sizeof(float));
-    std::memcpy(out + 16, &normal[0][0], 9 * sizeof(float));
 }
 
 }  // namespace
@@ -118,7 +105,7 @@ bool Renderer::renderShadowMap(Camera& camera) {
     if (!s.shadows)
         return false;
     const RenderSettings& rs = RenderSettings::current();
-    // The slice of the camera's view that gets shadows, as a sphere (stable while the view turns).
+    // The slice of the view that gets shadows, as a sphere: its size does not change as the view turns.
     float nearD = std::max(camera.nearClipPlane, 0.01f);
     float farD = std::clamp(rs.shadowDistance, nearD + 1.0f, std::max(camera.farClipPlane, nearD + 1.0f));
     Matrix4x4 camWorld = TRS(camera.transform()->position(), camera.transform()->rotation(), Vector3(1));
@@ -172,7 +159,6 @@ bool Renderer::renderShadowMap(Camera& camera) {
             it.first = o.gpu->submeshes[sm].first;
             it.count = o.gpu->submeshes[sm].count;
             it.model = &o.model;
-            it.normal = &o.normal;
             casters.push_back(it);
         }
     }
@@ -180,7 +166,7 @@ bool Renderer::renderShadowMap(Camera& camera) {
     m_instanceData.resize(casters.size() * kInstanceFloats);
     for (size_t i = 0; i < casters.size(); ++i) {
         const DrawItem& it = casters[m_keys[i].index];
-        writeInstance(&m_instanceData[i * kInstanceFloats], *it.model, *it.normal);
+        writeInstance(&m_instanceData[i * kInstanceFloats], *it.model);
     }
     m_instanceVbo = m_stream->upload(m_instanceData.data(), m_instanceData.size() * sizeof(float));
 
@@ -320,7 +306,6 @@ void Renderer::collectItems(Camera& camera, const Matrix4x4& viewProj, std::vect
             it.count = o.gpu->submeshes[sm].count;
             it.material = m;
             it.model = &o.model;
-            it.normal = &o.normal;
             it.receiveShadows = o.renderer->receiveShadows;
             ShaderKind k = m->shaderKind();
             it.program =
@@ -454,7 +439,7 @@ void Renderer::drawItems(std::vector<DrawItem>& items, Pass pass, Camera& camera
     m_instanceData.resize(items.size() * kInstanceFloats);
     for (size_t i = 0; i < items.size(); ++i) {
         const DrawItem& it = items[m_keys[i].index];
-        writeInstance(&m_instanceData[i * kInstanceFloats], *it.model, *it.normal);
+        writeInstance(&m_instanceData[i * kInstanceFloats], *it.model);
     }
     m_instanceVbo = m_stream->upload(m_instanceData.data(), m_instanceData.size() * sizeof(float));
 

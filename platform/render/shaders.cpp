@@ -3,8 +3,10 @@
 namespace oto::shaders {
 namespace {
 
-// Per-vertex and per-instance inputs of the mesh programs; the instance's model and normal matrices
-// come as attributes so one draw call shows every copy of a prop.
+// Per-vertex and per-instance inputs of the mesh programs; the instance's model matrix comes as an
+// attribute so one draw call shows every copy of a prop. Normals go through the model matrix's
+// cofactors: the inverse transpose up to a scale that normalize() removes, with the sign that
+// keeps a mirrored object's normals pointing out — no second matrix to upload per instance.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -14,9 +16,6 @@ layout(location = 4) in vec4 i_model0;
 layout(location = 5) in vec4 i_model1;
 layout(location = 6) in vec4 i_model2;
 layout(location = 7) in vec4 i_model3;
-layout(location = 8) in vec3 i_normal0;
-layout(location = 9) in vec3 i_normal1;
-layout(location = 10) in vec3 i_normal2;
 uniform mat4 u_viewProj;
 out vec3 v_worldPos;
 out vec3 v_normal;
@@ -26,7 +25,9 @@ void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
     v_worldPos = world.xyz;
-    v_normal = mat3(i_normal0, i_normal1, i_normal2) * a_normal;
+    mat3 m = mat3(model);
+    mat3 cofactor = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
+    v_normal = (dot(m[0], cofactor[0]) < 0.0 ? -cofactor : cofactor) * a_normal;
     v_uv = a_uv;
     v_color = a_color;
     gl_Position = u_viewProj * world;

@@ -14,8 +14,7 @@ const char* name(Program program);
 
 // Vertex attribute slots shared by the 3D programs (each mesh's vertex array is set up once).
 constexpr int kPosition = 0, kNormal = 1, kUv = 2, kColor = 3;
-constexpr int kModel0 = 4;   // 4..7: model matrix columns, one set per instance
-constexpr int kNormal0 = 8;  // 8..10: normal matrix columns, one set per instance
+constexpr int kModel0 = 4;  // 4..7: model matrix columns, one set per instance
 constexpr int kMaxLights = 8;
 
 }  // namespace oto::shaders

@@ -30,7 +30,6 @@ void Renderer::addTextItems(Camera& camera, const Matrix4x4& viewProj, std::vect
         it.count = cache->mesh.submeshes.empty() ? 0 : cache->mesh.submeshes[0].count;
         it.texture = cache->atlasTexture;
         it.model = &cache->model;
-        it.normal = &cache->normal;
         it.distance = glm::length(b.center - eye);
         it.depthTest = t->depthTest;
         it.program = int(shaders::Program::Unlit);

@@ -2,6 +2,7 @@
 // triangles batched by texture.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
@@ -32,13 +33,27 @@ void Renderer::flushUi() {
     m_gl.enable(GL_BLEND, true);
     m_gl.blendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_gl.bindVertexArray(m_uiVao);
-    m_stream->upload(m_uiVertices.data(), m_uiVertices.size() * sizeof(float));
-    const GLsizei stride = 8 * sizeof(float);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
-    submitDraw([&] { glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_uiVertices.size() / 8)); });
-    m_stats.triangles += int(m_uiVertices.size() / 24);
+    m_stream->upload(m_uiVertices.data(), m_uiVertices.size() * sizeof(UiVertex));
+    const GLsizei stride = sizeof(UiVertex);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, x)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(UiVertex, u)));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<void*>(offsetof(UiVertex, rgba)));
+    size_t quads = m_uiVertices.size() / 4;
+    if (quads > m_uiQuadCapacity) {
+        m_uiQuadCapacity = std::max(quads, m_uiQuadCapacity * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(m_uiQuadCapacity * 6);
+        for (uint32_t q = 0; q < uint32_t(m_uiQuadCapacity); ++q)
+            indices.insert(indices.end(), {q * 4, q * 4 + 1, q * 4 + 2, q * 4, q * 4 + 2, q * 4 + 3});
+        if (!m_uiQuadIndices)
+            glGenBuffers(1, &m_uiQuadIndices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_uiQuadIndices);  // into the UI's vertex array
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+    submitDraw([&] { glDrawElements(GL_TRIANGLES, GLsizei(quads * 6), GL_UNSIGNED_INT, nullptr); });
+    m_stats.triangles += int(quads * 2);
     m_uiVertices.clear();
 }
 
@@ -48,16 +63,27 @@ void Renderer::uiTriangle(const Vector2 p[3], const Vector2 t[3], const Color& c
         flushUi();
     m_uiTexture = texture;
     m_uiAlpha = alphaTexture;
-    for (int i = 0; i < 3; ++i)
-        m_uiVertices.insert(m_uiVertices.end(), {p[i].x, p[i].y, t[i].x, t[i].y, c.r, c.g, c.b, c.a});
+    auto byte = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const uint8_t rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    // A quad whose last corner is its third: the second triangle has no area.
+    for (int i : {0, 1, 2, 2})
+        m_uiVertices.push_back({p[i].x, p[i].y, t[i].x, t[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
 void Renderer::uiQuad(const std::array<Vector2, 4>& pos, const std::array<Vector2, 4>& uv, const Color& c,
                       GLuint texture, bool alphaTexture) {
-    const Vector2 p0[3] = {pos[0], pos[1], pos[2]}, t0[3] = {uv[0], uv[1], uv[2]};
-    const Vector2 p1[3] = {pos[0], pos[2], pos[3]}, t1[3] = {uv[0], uv[2], uv[3]};
-    uiTriangle(p0, t0, c, texture, alphaTexture);
-    uiTriangle(p1, t1, c, texture, alphaTexture);
+    if (!m_uiVertices.empty() && (texture != m_uiTexture || alphaTexture != m_uiAlpha))
+        flushUi();
+    m_uiTexture = texture;
+    m_uiAlpha = alphaTexture;
+    auto byte = [](float f) { return uint8_t(std::clamp(f, 0.0f, 1.0f) * 255.0f + 0.5f); };
+    const uint8_t rgba[4] = {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+    for (int i = 0; i < 4; ++i)
+        m_uiVertices.push_back({pos[size_t(i)].x,
+                                pos[size_t(i)].y,
+                                uv[size_t(i)].x,
+                                uv[size_t(i)].y,
+                                {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
 void Renderer::uiText(const UiDrawItem& item) {

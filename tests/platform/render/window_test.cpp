@@ -178,16 +178,27 @@ TEST_F(WindowTest, FixtureSceneShowsSkyBoxLabelAndMirror) {
     EXPECT_EQ(renderer->stats().cameras, 2);
 }
 
-TEST_F(WindowTest, ShadersCompileForGlesToo) {
+TEST_F(WindowTest, DrawsTheSameThroughOpenGlEs) {
+    ASSERT_TRUE(loadFixture("window_scene.json"));
     std::string error;
     WindowOptions options;
     options.gles = true;
     options.vsync = false;
-    auto es = Window::open("Otopark GLES test", 160, 90, options, &error);
+    auto es = Window::open("Otopark GLES test", kWidth, kHeight, options, &error);
     ASSERT_TRUE(es) << error;
     {
         Renderer esRenderer(*es);
-        EXPECT_TRUE(esRenderer.ok()) << esRenderer.error();
+        ASSERT_TRUE(esRenderer.ok()) << esRenderer.error();
+        esRenderer.drawFrame();
+        int w = 0, h = 0;
+        std::vector<uint8_t> rgba = esRenderer.readPixels(w, h);
+        ASSERT_EQ(w, kWidth);
+        const uint8_t* box = &rgba[(size_t(kHeight / 2 + 25) * size_t(w) + size_t(kWidth / 2)) * 4];
+        EXPECT_GT(box[0], 120);
+        EXPECT_LT(box[1], 70);
+        const uint8_t* sky = &rgba[(size_t(2) * size_t(w) + size_t(kWidth / 2)) * 4];
+        EXPECT_GT(sky[2], 150);
+        EXPECT_GE(esRenderer.stats().cameras, 2);
     }
     window->makeCurrent();
 }
