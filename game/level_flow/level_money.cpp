@@ -1,0 +1,1 @@
+#include "game/level_flow/level_money.h"
