@@ -1,0 +1,327 @@
+#!/usr/bin/env python3
+"""Synthesizes the car's sounds into assets/sounds (44.1 kHz, 16-bit mono WAV).
+
+Loops are made periodic by construction, so they join without a click: every tone has a whole
+number of cycles in the loop, every modulation a whole number of periods, and noise is filtered
+circularly (the filters run twice round the loop and the second lap is kept, so the filter state at
+the start is the state at the end). One-shots fade in over a couple of milliseconds and die away.
+
+Run from anywhere: python3 tools/sounds/make_sounds.py [output folder]
+The random generator has a fixed seed: the same files come out every time.
+"""
+import math
+import os
+import random
+import struct
+import sys
+import wave
+
+RATE = 44100
+TWO_PI = 2.0 * math.pi
+rng = random.Random(20261230)
+
+
+# ---- building blocks -------------------------------------------------------------------------------
+
+
+def samples(seconds):
+    return int(round(seconds * RATE))
+
+
+def white(n):
+    return [rng.uniform(-1.0, 1.0) for _ in range(n)]
+
+
+class Biquad:
+    """Second-order filter (RBJ cookbook): 'low', 'high' or 'band' (constant peak gain)."""
+
+    def __init__(self, kind, freq, q):
+        w = TWO_PI * freq / RATE
+        cw, sw = math.cos(w), math.sin(w)
+        alpha = sw / (2.0 * q)
+        if kind == "low":
+            b0, b1, b2 = (1 - cw) / 2, 1 - cw, (1 - cw) / 2
+        elif kind == "high":
+            b0, b1, b2 = (1 + cw) / 2, -(1 + cw), (1 + cw) / 2
+        else:
+            b0, b1, b2 = alpha, 0.0, -alpha
+        a0, a1, a2 = 1 + alpha, -2 * cw, 1 - alpha
+        self.b = (b0 / a0, b1 / a0, b2 / a0)
+        self.a = (a1 / a0, a2 / a0)
+
+    def run(self, x, circular):
+        b0, b1, b2 = self.b
+        a1, a2 = self.a
+        x1 = x2 = y1 = y2 = 0.0
+        laps = 2 if circular else 1
+        out = [0.0] * len(x)
+        for lap in range(laps):
+            for i, v in enumerate(x):
+                y = b0 * v + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2
+                x2, x1, y2, y1 = x1, v, y1, y
+                if lap == laps - 1:
+                    out[i] = y
+        return out
+
+
+def filt(x, kind, freq, q=0.707, circular=True):
+    return Biquad(kind, freq, q).run(x, circular)
+
+
+def mix(*tracks):
+    n = len(tracks[0][1])
+    return [sum(g * t[i] for g, t in tracks) for i in range(n)]
+
+
+def normalize(x, peak=0.8):
+    m = max(abs(v) for v in x) or 1.0
+    return [v * peak / m for v in x]
+
+
+def periodic_lfo(n, cycles, depth, phase=0.0):
+    """1 +- depth, a whole number of cycles over n samples."""
+    return [1.0 + depth * math.sin(TWO_PI * cycles * i / n + phase) for i in range(n)]
+
+
+def tone(n, hz, amp=1.0, phase=0.0):
+    return [amp * math.sin(TWO_PI * hz * i / RATE + phase) for i in range(n)]
+
+
+def envelope(n, attack, decay):
+    """Fast rise over `attack` s, exponential fall with time constant `decay` s, silent at the end."""
+    a = max(1, samples(attack))
+    out = []
+    for i in range(n):
+        rise = min(1.0, i / a)
+        fall = math.exp(-(i / RATE) / decay)
+        tail = min(1.0, (n - 1 - i) / (0.01 * RATE))  # the last 10 ms close to exact silence
+        out.append(rise * fall * tail)
+    return out
+
+
+def write(folder, name, x):
+    path = os.path.join(folder, name + ".wav")
+    with wave.open(path, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(RATE)
+        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in x))
+    return path
+
+
+# ---- loops -----------------------------------------------------------------------------------------
+
+
+def engine_loop():
+    # 1.5 s; the firing note 132 Hz (198 cycles) is the engine at about 4000 rpm, pitch 1. The
+    # vehicle audio plays it from 0.25 (idle, a 33 Hz burble) to 1.5 (the red line).
+    seconds = 1.5
+    n = samples(seconds)
+    f = 132.0
+    # Firing pulses: a rich stack of harmonics, odd ones strong, plus the half-order rumble of an
+    # uneven engine. Every frequency has a whole number of cycles in the loop.
+    parts = [(0.5, 0.55), (1, 1.0), (2, 0.55), (3, 0.45), (4, 0.28), (5, 0.22), (6, 0.14), (7, 0.12),
+             (8, 0.07), (9, 0.06), (11, 0.04), (13, 0.03)]
+    x = [0.0] * n
+    for h, a in parts:
+        ph = rng.uniform(0, TWO_PI)
+        for i in range(n):
+            x[i] += a * math.sin(TWO_PI * f * h * i / RATE + ph)
+    # Combustion texture: noise bursts on every firing, band-limited.
+    grit = filt(white(n), "band", 900, 0.8)
+    for i in range(n):
+        firing = 0.5 + 0.5 * math.cos(TWO_PI * f * i / RATE)
+        x[i] += 0.6 * grit[i] * firing ** 4
+    x = [math.tanh(1.6 * v) for v in normalize(x, 1.0)]
+    return normalize(x, 0.8)
+
+
+def turbo_loop():
+    n = samples(1.0)
+    x = [0.0] * n
+    # A whistle at 2200 Hz with a slow 3 Hz wobble of its phase, plus an airy hiss.
+    for i in range(n):
+        t = i / RATE
+        x[i] = math.sin(TWO_PI * 2200 * t + 0.8 * math.sin(TWO_PI * 3 * t)) + 0.3 * math.sin(TWO_PI * 4400 * t)
+    hiss = filt(white(n), "band", 3500, 1.2)
+    return normalize(mix((0.7, x), (0.6, hiss)), 0.7)
+
+
+def transmission_loop():
+    n = samples(1.0)
+    x = [0.0] * n
+    # Gear mesh whine: 620 Hz and its second order, slightly beating.
+    for i in range(n):
+        t = i / RATE
+        x[i] = (math.sin(TWO_PI * 620 * t) + 0.5 * math.sin(TWO_PI * 1240 * t) + 0.3 * math.sin(TWO_PI * 623 * t))
+    rough = filt(white(n), "band", 1200, 2.0)
+    return normalize(mix((1.0, x), (0.3, rough)), 0.7)
+
+
+def skid_loop():
+    n = samples(1.0)
+    # Rubber squeal: a narrow noise band around 1 kHz that the tread makes waver, plus its overtone.
+    squeal = filt(filt(white(n), "band", 1000, 12), "band", 1000, 12)
+    over = filt(white(n), "band", 2100, 10)
+    wob = periodic_lfo(n, 7, 0.35)
+    x = [(squeal[i] + 0.4 * over[i]) * wob[i] for i in range(n)]
+    return normalize(x, 0.8)
+
+
+def offroad_loop():
+    n = samples(1.5)
+    # Gravel and grass: low rumble with scattered pebble ticks.
+    rumble = filt(filt(white(n), "low", 180), "low", 180)
+    ticks = [0.0] * n
+    for _ in range(140):
+        at = rng.randrange(n)
+        amp = rng.uniform(0.3, 1.0)
+        for k in range(220):
+            ticks[(at + k) % n] += amp * math.exp(-k / 40.0) * rng.uniform(-1, 1)
+    ticks = filt(ticks, "band", 2500, 0.9)
+    return normalize(mix((1.0, normalize(rumble, 1.0)), (0.5, normalize(ticks, 1.0))), 0.8)
+
+
+def scrape_hard_loop():
+    n = samples(1.0)
+    # Metal on concrete: bright noise with a few ringing resonances.
+    base = filt(white(n), "high", 1500)
+    rings = mix((1.0, filt(white(n), "band", 2900, 25)), (0.8, filt(white(n), "band", 4700, 30)),
+                (0.6, filt(white(n), "band", 1800, 20)))
+    jitter = periodic_lfo(n, 11, 0.3)
+    rings = normalize(rings, 1.0)
+    x = [(0.6 * base[i] + 0.7 * rings[i]) * jitter[i] for i in range(n)]
+    return normalize(x, 0.8)
+
+
+def scrape_soft_loop():
+    n = samples(1.0)
+    # Plastic and rubber rubbing: a dull, breathy noise.
+    x = filt(filt(white(n), "band", 500, 0.8), "low", 1200)
+    wob = periodic_lfo(n, 5, 0.25)
+    return normalize([x[i] * wob[i] for i in range(n)], 0.8)
+
+
+def wind_loop():
+    n = samples(2.0)
+    # Air rushing past: low-mid noise with a slow swell and a faint whistle band.
+    body = filt(filt(white(n), "low", 700), "high", 80)
+    whistle = filt(white(n), "band", 1600, 6)
+    swell = periodic_lfo(n, 1, 0.3)
+    swell2 = periodic_lfo(n, 3, 0.15, 1.0)
+    body = normalize(body, 1.0)
+    whistle = normalize(whistle, 1.0)
+    x = [(body[i] + 0.25 * whistle[i]) * swell[i] * swell2[i] for i in range(n)]
+    return normalize(x, 0.7)
+
+
+# ---- one-shots -------------------------------------------------------------------------------------
+
+
+def blowoff_shot():
+    n = samples(0.7)
+    # The dump valve's "pssh": a noise band sweeping down, loud at once and fading.
+    src = white(n)
+    x = [0.0] * n
+    state = [0.0] * 4
+    for i in range(n):
+        t = i / RATE
+        fc = 4200 * math.exp(-t * 2.2) + 600
+        w = TWO_PI * fc / RATE
+        alpha = math.sin(w) / (2 * 2.0)
+        cw = math.cos(w)
+        a0 = 1 + alpha
+        b0, b2 = alpha / a0, -alpha / a0
+        a1, a2 = -2 * cw / a0, (1 - alpha) / a0
+        x1, x2, y1, y2 = state
+        y = b0 * src[i] + b2 * x2 - a1 * y1 - a2 * y2
+        state = [src[i], x1, y, y1]
+        x[i] = y
+    env = envelope(n, 0.004, 0.22)
+    return normalize([x[i] * env[i] for i in range(n)], 0.8)
+
+
+def scratch_shot():
+    n = samples(0.35)
+    x = filt(white(n), "band", 3800, 3, circular=False)
+    grain = [1.0 if rng.random() < 0.35 else 0.3 for _ in range(n // 200 + 1)]
+    env = envelope(n, 0.003, 0.09)
+    return normalize([x[i] * env[i] * grain[i // 200] for i in range(n)], 0.8)
+
+
+def bump_shot():
+    n = samples(0.3)
+    x = [0.0] * n
+    # A suspension thump: a low tone falling in pitch, with a little knock on top.
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TWO_PI * (55 + 45 * math.exp(-t * 25)) / RATE
+        x[i] = math.sin(phase)
+    knock = filt(white(n), "low", 900, circular=False)
+    env = envelope(n, 0.002, 0.07)
+    kenv = envelope(n, 0.001, 0.015)
+    return normalize([x[i] * env[i] + 0.5 * knock[i] * kenv[i] for i in range(n)], 0.85)
+
+
+def impact_hard_shot():
+    n = samples(0.9)
+    # Crash into something hard: a sharp crack, then the body panel ringing.
+    crack = filt(white(n), "high", 800, circular=False)
+    ring = [0.0] * n
+    for hz, a, d in ((187, 1.0, 0.25), (433, 0.7, 0.18), (1021, 0.5, 0.12), (2310, 0.35, 0.08)):
+        ph = rng.uniform(0, TWO_PI)
+        for i in range(n):
+            ring[i] += a * math.sin(TWO_PI * hz * i / RATE + ph) * math.exp(-(i / RATE) / d)
+    cenv = envelope(n, 0.001, 0.03)
+    tail = envelope(n, 0.002, 0.3)
+    thud = [math.sin(TWO_PI * 70 * i / RATE) for i in range(n)]
+    tenv = envelope(n, 0.002, 0.08)
+    return normalize([crack[i] * cenv[i] + 0.6 * ring[i] * tail[i] + 0.8 * thud[i] * tenv[i] for i in range(n)], 0.9)
+
+
+def impact_soft_shot():
+    n = samples(0.55)
+    # Into something soft (a hedge, a stack of tyres): a dull thud with a rustle.
+    thud = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TWO_PI * (48 + 30 * math.exp(-t * 18)) / RATE
+        thud[i] = math.sin(phase)
+    rustle = filt(filt(white(n), "low", 1400, circular=False), "high", 200, circular=False)
+    env = envelope(n, 0.004, 0.09)
+    renv = envelope(n, 0.01, 0.15)
+    return normalize([thud[i] * env[i] + 0.35 * rustle[i] * renv[i] for i in range(n)], 0.85)
+
+
+LOOPS = {
+    "engine_loop": engine_loop,
+    "turbo_loop": turbo_loop,
+    "transmission_loop": transmission_loop,
+    "skid_loop": skid_loop,
+    "offroad_loop": offroad_loop,
+    "scrape_hard_loop": scrape_hard_loop,
+    "scrape_soft_loop": scrape_soft_loop,
+    "wind_loop": wind_loop,
+}
+SHOTS = {
+    "turbo_blowoff": blowoff_shot,
+    "scratch": scratch_shot,
+    "wheel_bump": bump_shot,
+    "impact_hard": impact_hard_shot,
+    "impact_soft": impact_soft_shot,
+}
+
+
+def main():
+    here = os.path.dirname(os.path.abspath(__file__))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "sounds")
+    os.makedirs(folder, exist_ok=True)
+    for name, make in list(LOOPS.items()) + list(SHOTS.items()):
+        path = write(folder, name, make())
+        print(os.path.relpath(path), os.path.getsize(path), "bytes")
+
+
+if __name__ == "__main__":
+    main()
