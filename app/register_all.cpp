@@ -1,5 +1,9 @@
 #include "app/runner.h"
+#include "game/controls/controls_types.h"
 #include "game/level_flow/level_buttons.h"
+#include "game/level_flow/level_progress_types.h"
+#include "game/missions/mission_types.h"
+#include "game/modes/game_manager.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/registry.h"
@@ -23,6 +27,10 @@ void registerAllTypes() {
     registerAudioTypes();
     registerLevelFlowTypes();
     registerVehicleTypes();
+    registerLevelProgressTypes();
+    registerControlsTypes();
+    registerMissionTypes();
+    registerModeTypes();
 }
 
 }  // namespace oto

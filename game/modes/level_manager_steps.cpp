@@ -1,0 +1,51 @@
+#include "game/modes/level_manager_steps.h"
+
+#include "game/controls/steer.h"
+#include "game/controls/vehicle_standard_input.h"
+#include "game/level_flow/level_money.h"
+#include "game/level_flow/scene_catalogue.h"
+#include "game/player_data/utilities.h"
+#include "platform/core/engine.h"
+#include "platform/device/device.h"
+#include "platform/ui/text.h"
+
+namespace oto::LevelManagerSteps {
+
+void Reset(GameObject* controls, GameObject* camMirror, GameObject* imageMirror) {
+    steer::wheelAngle = 0;
+    VehicleStandardInput::gaz = 0;
+    VehicleStandardInput::fren = 0;
+    VehicleStandardInput::elFreni = 0;
+    for (GameObject* go : {controls, camMirror, imageMirror})
+        if (go) go->SetActive(false);
+}
+
+int RewardOfScene() {
+    LevelMoney* money = FindObjectOfType<LevelMoney>();
+    return money ? money->levelMoney : 100;
+}
+
+void PayReward(int amount, Text* label) {
+    Utilities::AddMoney(amount);
+    if (label) label->text = std::to_string(amount);
+}
+
+void Menu() { SceneManager::LoadScene(Scenes::menu); }
+
+void Restart() { SceneManager::LoadScene(SceneManager::GetActiveScene().name); }
+
+void NextLevel(int& selectedLevel) {
+    if (selectedLevel == Scenes::lastLevel) {
+        SceneManager::LoadScene(Scenes::menu);
+        return;
+    }
+    selectedLevel += 1;
+    Restart();
+}
+
+void GateOnNetwork(Button* button) {
+    if (button && Application::internetReachability() == NetworkReachability::NotReachable)
+        button->interactable = false;
+}
+
+}  // namespace oto::LevelManagerSteps
