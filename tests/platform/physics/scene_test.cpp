@@ -1,5 +1,7 @@
 // Physics components in scene files: loading, materials from assets, clones, and a fresh world per
 // scene.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -15,7 +17,10 @@ class PhysicsSceneTest : public PhysicsTest {
   protected:
     std::string assetsDir() const override {
         static const std::string dir = [] {
-            std::filesystem::path d = std::filesystem::path(::testing::TempDir()) / "otopark_physics_assets";
+            // One folder per process: ctest runs the cases side by side, and a file another case is
+            // rewriting at that moment would read as broken.
+            std::filesystem::path d = std::filesystem::path(::testing::TempDir()) /
+                                      ("otopark_physics_assets_" + std::to_string(::getpid()));
             std::filesystem::create_directories(d / "physics");
             std::ofstream(d / "physics" / "asphalt.json") << R"({"friction": 0.9, "bounciness": 0.05})";
             std::ofstream(d / "physics" / "ice.json")
