@@ -1,10 +1,13 @@
 #include "app/runner.h"
 #include "game/controls/controls_types.h"
+#include "game/controls/gearbox_types.h"
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/level_progress_types.h"
 #include "game/missions/mission_types.h"
 #include "game/modes/game_manager.h"
+#include "game/vehicle/vehicle_audio_types.h"
 #include "game/vehicle/vehicle_controller.h"
+#include "platform/sdk/sdk_types.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/registry.h"
 #include "platform/device/device.h"
@@ -26,9 +29,12 @@ void registerAllTypes() {
     registerDeviceTypes();
     registerAudioTypes();
     registerLevelFlowTypes();
+    registerSdkTypes();
     registerVehicleTypes();
+    registerVehicleAudioTypes();
     registerLevelProgressTypes();
     registerControlsTypes();
+    registerGearboxTypes();
     registerMissionTypes();
     registerModeTypes();
 }
