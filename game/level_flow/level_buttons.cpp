@@ -6,6 +6,7 @@
 #include "game/level_flow/driver_instantiate.h"
 #include "game/level_flow/level_secim_park.h"
 #include "game/level_flow/level_secim_ramp.h"
+#include "game/level_flow/level_secimi.h"
 #include "game/level_flow/level_secimi_lap.h"
 #include "game/level_flow/scene_catalogue.h"
 #include "game/menu/menu.h"
@@ -101,6 +102,14 @@ void registerLevelFlowTypes() {
     registerLevelButton<Level_Ramps>(r, "Level_Ramps");
     r.component<level_secim_park>("level_secim_park").field("lvl_park", &level_secim_park::lvl_park);
     r.component<level_secim_ramp>("level_secim_ramp").field("lvl_ramp", &level_secim_ramp::lvl_ramp);
+    r.component<level_secimi>("level_secimi")
+        .field("lvl_checkpoint", &level_secimi::lvl_checkpoint)
+        .field("lvl_career", &level_secimi::lvl_career)
+        .field("cp_icon", &level_secimi::cp_icon)
+        .field("spawner", &level_secimi::spawner)
+        .field("gameManager_cp", &level_secimi::gameManager_cp)
+        .field("gameManager_career", &level_secimi::gameManager_career)
+        .field("cam", &level_secimi::cam);
     r.component<level_secimi_lap>("level_secimi_lap").field("lvl_lap", &level_secimi_lap::lvl_lap);
     r.component<CarPosition>("CarPosition")
         .field("car", &CarPosition::car)
