@@ -226,6 +226,10 @@ Json FieldCodec<std::shared_ptr<RenderTexture>>::write(const std::shared_ptr<Ren
 }
 
 void registerRenderTypes() {
+    Texture::namedTextureResolver = [](const std::string& name) -> std::shared_ptr<Texture> {
+        std::string error;
+        return renderTextureFromString(name, error);
+    };
     Registry& r = Registry::get();
     if (r.has("Camera"))
         return;

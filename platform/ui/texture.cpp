@@ -179,6 +179,8 @@ std::shared_ptr<Texture> Texture::byPath(const std::string& path) {
         auto it = memoryTextures().find(path);
         return it == memoryTextures().end() ? nullptr : it->second.lock();
     }
+    if (path.rfind("rt:", 0) == 0)
+        return namedTextureResolver ? namedTextureResolver(path) : nullptr;
     std::shared_ptr<Texture> t = Resources::Load<Texture>(path);
     if (t && t->m_path.empty())
         t->m_path = path;

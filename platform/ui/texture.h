@@ -6,6 +6,7 @@
 // Loaded by path under assets/ with Resources::Load<Texture>("ui/wheel.png"); PNG and JPEG are read
 // up to their size header here. In scene files a texture is its path string, or null.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,9 @@ class Texture {
     // By the path a file or codec uses: "memory:…" names, else Resources::Load. Null when missing
     // (the reason is in the log).
     static std::shared_ptr<Texture> byPath(const std::string& path);
+    // Names of textures another module makes ("rt:mirror?size=512,256" for a camera's render
+    // texture): the renderer installs this so a RawImage in a scene file can show a camera's view.
+    static inline std::function<std::shared_ptr<Texture>(const std::string&)> namedTextureResolver;
 
     mutable std::unique_ptr<TextureGpuData> gpu;  // set by the renderer
 

@@ -58,6 +58,10 @@ TEST_F(RenderSceneTest, WindowFixtureLoadsHeadless) {
     ASSERT_TRUE(mirror->targetTexture);
     EXPECT_EQ(mirror->targetTexture->width(), 256);
     EXPECT_EQ(mirror->targetTexture->height(), 128);
+    // The mirror image on the canvas names the camera's texture by its "rt:" name.
+    auto* image = GameObject::Find("Mirror")->GetComponent<RawImage>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->texture.get(), mirror->targetTexture.get());
     EXPECT_EQ(mirror->targetTexture->path(), "rt:window_test_mirror");
     EXPECT_EQ(mirror->pixelWidth(), 256);  // a render-texture camera sees its texture's size
     EXPECT_EQ(Camera::allCameras().size(), size_t(2));
