@@ -7,14 +7,14 @@
 #include "game/modes/game_manager.h"
 #include "game/vehicle/vehicle_audio_types.h"
 #include "game/vehicle/vehicle_controller.h"
-#include "platform/sdk/sdk_types.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/registry.h"
 #include "platform/device/device.h"
 #include "platform/physics/physics.h"
 #include "platform/render/render.h"
-#include "platform/ui/ui.h"
+#include "platform/sdk/sdk_types.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
 
 namespace oto {
 

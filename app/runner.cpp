@@ -15,16 +15,17 @@
 #include "platform/core/scene_loader.h"
 #include "platform/device/device.h"
 #include "platform/physics/physics_world.h"
-#include "platform/ui/ui.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/ui/ui.h"
 
 namespace oto {
 
 using Json = nlohmann::json;
 
 std::string runnerUsage() {
-    return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt S]\n"
+    return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt "
+           "S]\n"
            "               [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
            "               [--screenshot FILE] [--assets DIR]\n";
 }
@@ -32,28 +33,34 @@ std::string runnerUsage() {
 namespace {
 
 bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     char* end = nullptr;
     errno = 0;
     long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    if (errno != 0 || *end != '\0' || v < lo || v > hi)
+        return false;
     out = v;
     return true;
 }
 
 bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     char* end = nullptr;
     errno = 0;
     double v = std::strtod(s.c_str(), &end);
-    if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+    if (errno != 0 || *end != '\0' || !std::isfinite(v))
+        return false;
     out = v;
     return true;
 }
 
 std::string defaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/otopark";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/otopark";
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/otopark";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/otopark";
     return "otopark-data";
 }
 
@@ -79,7 +86,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         } else if (a == "--has-window") {
             o.hasWindowQuery = true;
         } else if (a == "--scene") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (v.empty()) {
                 error = "--scene needs a scene name";
                 return std::nullopt;
@@ -87,7 +95,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             o.scene = v;
             sceneGiven = true;
         } else if (a == "--scene-index") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!parseInt(v, 0, 1000000, n)) {
                 error = "--scene-index needs a build index of 0 or more, not \"" + v + "\"";
                 return std::nullopt;
@@ -95,14 +104,16 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             o.sceneIndex = int(n);
             indexGiven = true;
         } else if (a == "--frames") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!parseInt(v, 0, 100000000, n)) {
                 error = "--frames needs a whole number of 0 or more, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.frames = int(n);
         } else if (a == "--seconds") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             double s = 0;
             if (!parseDouble(v, s) || s < 0) {
                 error = "--seconds needs a number of 0 or more, not \"" + v + "\"";
@@ -110,7 +121,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             }
             o.seconds = s;
         } else if (a == "--dt") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             double s = 0;
             if (!parseDouble(v, s) || s <= 0 || s > 1) {
                 error = "--dt needs a frame step in seconds, more than 0 and at most 1, not \"" + v + "\"";
@@ -118,24 +130,31 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             }
             o.dt = s;
         } else if (a == "--seed") {
-            if (!value(v)) return std::nullopt;
+            if (!value(v))
+                return std::nullopt;
             if (!parseInt(v, 0, (1LL << 62), n)) {
                 error = "--seed needs a whole number of 0 or more, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.seed = uint64_t(n);
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return std::nullopt;
+            if (!value(o.dataDir))
+                return std::nullopt;
         } else if (a == "--input") {
-            if (!value(o.inputFile)) return std::nullopt;
+            if (!value(o.inputFile))
+                return std::nullopt;
         } else if (a == "--dump") {
-            if (!value(o.dumpFile)) return std::nullopt;
+            if (!value(o.dumpFile))
+                return std::nullopt;
         } else if (a == "--log") {
-            if (!value(o.logFile)) return std::nullopt;
+            if (!value(o.logFile))
+                return std::nullopt;
         } else if (a == "--screenshot") {
-            if (!value(o.screenshotFile)) return std::nullopt;
+            if (!value(o.screenshotFile))
+                return std::nullopt;
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return std::nullopt;
+            if (!value(o.assetsDir))
+                return std::nullopt;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -149,15 +168,16 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         error = "give either --frames or --seconds, not both";
         return std::nullopt;
     }
-    if (o.dataDir.empty()) o.dataDir = defaultDataDir();
+    if (o.dataDir.empty())
+        o.dataDir = defaultDataDir();
     return o;
 }
 
 // --- input scripts
 
 std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text, std::string& error) {
-    static const char* const kTypes[] = {"touch", "mouse", "key", "accel", "click", "press",
-                                         "release", "text", "slider", "set"};
+    static const char* const kTypes[] = {"touch", "mouse",   "key",  "accel",  "click",
+                                         "press", "release", "text", "slider", "set"};
     std::vector<ScriptEvent> events;
     std::istringstream in(text);
     std::string line;
@@ -169,27 +189,35 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
     while (std::getline(in, line)) {
         ++number;
         size_t first = line.find_first_not_of(" \t\r");
-        if (first == std::string::npos || line[first] == '#') continue;  // blank lines and comments
+        if (first == std::string::npos || line[first] == '#')
+            continue;  // blank lines and comments
         Json j = Json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object()) return bad("not a JSON object");
-        if (!j.contains("t") || !j["t"].is_number() || !std::isfinite(j["t"].get<double>()) || j["t"].get<double>() < 0)
+        if (j.is_discarded() || !j.is_object())
+            return bad("not a JSON object");
+        if (!j.contains("t") || !j["t"].is_number() || !std::isfinite(j["t"].get<double>()) ||
+            j["t"].get<double>() < 0)
             return bad("\"t\" must be a time in seconds of 0 or more");
-        if (!j.contains("type") || !j["type"].is_string()) return bad("\"type\" is missing");
+        if (!j.contains("type") || !j["type"].is_string())
+            return bad("\"type\" is missing");
         std::string type = j["type"].get<std::string>();
         bool known = false;
-        for (const char* k : kTypes) known = known || type == k;
-        if (!known) return bad("unknown event type \"" + type + "\"");
+        for (const char* k : kTypes)
+            known = known || type == k;
+        if (!known)
+            return bad("unknown event type \"" + type + "\"");
         auto need = [&](const char* key, bool (Json::*is)() const noexcept, const char* what) -> bool {
             if (!j.contains(key) || !(j[key].*is)()) {
-                error = "input line " + std::to_string(number) + ": \"" + type + "\" needs \"" + key + "\" (" + what + ")";
+                error = "input line " + std::to_string(number) + ": \"" + type + "\" needs \"" + key +
+                        "\" (" + what + ")";
                 return false;
             }
             return true;
         };
         bool ok = true;
         if (type == "touch") {
-            ok = need("id", &Json::is_number_integer, "a finger id") && need("phase", &Json::is_string, "a phase") &&
-                 need("x", &Json::is_number, "pixels") && need("y", &Json::is_number, "pixels");
+            ok = need("id", &Json::is_number_integer, "a finger id") &&
+                 need("phase", &Json::is_string, "a phase") && need("x", &Json::is_number, "pixels") &&
+                 need("y", &Json::is_number, "pixels");
             if (ok) {
                 std::string p = j["phase"].get<std::string>();
                 if (p != "began" && p != "moved" && p != "stationary" && p != "ended" && p != "canceled")
@@ -197,37 +225,50 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
             }
         } else if (type == "mouse") {
             ok = need("x", &Json::is_number, "pixels") && need("y", &Json::is_number, "pixels");
-            if (ok && j.contains("button") && !j["button"].is_number_integer()) return bad("\"button\" must be 0, 1 or 2");
-            if (ok && j.contains("down") && !j["down"].is_boolean()) return bad("\"down\" must be true or false");
+            if (ok && j.contains("button") && !j["button"].is_number_integer())
+                return bad("\"button\" must be 0, 1 or 2");
+            if (ok && j.contains("down") && !j["down"].is_boolean())
+                return bad("\"down\" must be true or false");
         } else if (type == "key") {
-            ok = need("key", &Json::is_string, "a key name") && need("down", &Json::is_boolean, "true or false");
+            ok = need("key", &Json::is_string, "a key name") &&
+                 need("down", &Json::is_boolean, "true or false");
             if (ok && keyFromName(j["key"].get<std::string>()) == KeyCode::None)
                 return bad("unknown key \"" + j["key"].get<std::string>() + "\"");
         } else if (type == "accel") {
-            ok = need("x", &Json::is_number, "g") && need("y", &Json::is_number, "g") && need("z", &Json::is_number, "g");
+            ok = need("x", &Json::is_number, "g") && need("y", &Json::is_number, "g") &&
+                 need("z", &Json::is_number, "g");
         } else if (type == "click" || type == "press" || type == "release") {
             ok = need("path", &Json::is_string, "an object path");
         } else if (type == "text") {
-            ok = need("path", &Json::is_string, "an object path") && need("text", &Json::is_string, "the typed text");
+            ok = need("path", &Json::is_string, "an object path") &&
+                 need("text", &Json::is_string, "the typed text");
         } else if (type == "slider") {
-            ok = need("path", &Json::is_string, "an object path") && need("value", &Json::is_number, "a number");
+            ok = need("path", &Json::is_string, "an object path") &&
+                 need("value", &Json::is_number, "a number");
         } else if (type == "set") {
             ok = need("path", &Json::is_string, "an object path");
             auto vec3 = [&](const char* key) {
-                if (!j.contains(key)) return true;
+                if (!j.contains(key))
+                    return true;
                 const Json& v = j[key];
-                if (!v.is_array() || v.size() != 3) return false;
+                if (!v.is_array() || v.size() != 3)
+                    return false;
                 for (const Json& e : v)
-                    if (!e.is_number()) return false;
+                    if (!e.is_number())
+                        return false;
                 return true;
             };
-            if (ok && (!vec3("position") || !vec3("rotation"))) return bad("\"position\" and \"rotation\" are [x, y, z]");
-            if (ok && j.contains("active") && !j["active"].is_boolean()) return bad("\"active\" must be true or false");
+            if (ok && (!vec3("position") || !vec3("rotation")))
+                return bad("\"position\" and \"rotation\" are [x, y, z]");
+            if (ok && j.contains("active") && !j["active"].is_boolean())
+                return bad("\"active\" must be true or false");
         }
-        if (!ok) return std::nullopt;
+        if (!ok)
+            return std::nullopt;
         events.push_back({j["t"].get<double>(), number, type, j});
     }
-    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.t < b.t; });
     return events;
 }
 
@@ -235,7 +276,8 @@ ScriptPlayer::ScriptPlayer(std::vector<ScriptEvent> events) : m_events(std::move
 
 int ScriptPlayer::fingerFor(const std::string& path) {
     for (auto& [p, id] : m_fingers)
-        if (p == path) return id;
+        if (p == path)
+            return id;
     int id = 100 + int(m_fingers.size());  // clear of real finger ids a script may also use
     m_fingers.emplace_back(path, id);
     return id;
@@ -252,7 +294,8 @@ void ScriptPlayer::deliverUntil(double now) {
         input.push(up);
     }
     m_pendingUps.clear();
-    while (m_next < m_events.size() && m_events[m_next].t <= now + 1e-9) deliver(m_events[m_next++]);
+    while (m_next < m_events.size() && m_events[m_next].t <= now + 1e-9)
+        deliver(m_events[m_next++]);
 }
 
 void ScriptPlayer::deliver(const ScriptEvent& e) {
@@ -263,14 +306,15 @@ void ScriptPlayer::deliver(const ScriptEvent& e) {
     InputEvent ev;
     if (e.type == "touch") {
         static const std::pair<const char*, TouchPhase> phases[] = {{"began", TouchPhase::Began},
-                                                                     {"moved", TouchPhase::Moved},
-                                                                     {"stationary", TouchPhase::Stationary},
-                                                                     {"ended", TouchPhase::Ended},
-                                                                     {"canceled", TouchPhase::Canceled}};
+                                                                    {"moved", TouchPhase::Moved},
+                                                                    {"stationary", TouchPhase::Stationary},
+                                                                    {"ended", TouchPhase::Ended},
+                                                                    {"canceled", TouchPhase::Canceled}};
         ev.kind = InputEvent::Kind::Touch;
         ev.id = j["id"].get<int>();
         for (auto& [name, phase] : phases)
-            if (j["phase"] == name) ev.phase = phase;
+            if (j["phase"] == name)
+                ev.phase = phase;
         ev.position = {j["x"].get<float>(), j["y"].get<float>()};
         input.push(ev);
     } else if (e.type == "mouse") {
@@ -301,13 +345,16 @@ void ScriptPlayer::deliver(const ScriptEvent& e) {
         }
         if (e.type == "set") {
             Transform* t = go->transform();
-            if (j.contains("position")) t->setPosition({j["position"][0].get<float>(), j["position"][1].get<float>(),
-                                                        j["position"][2].get<float>()});
+            if (j.contains("position"))
+                t->setPosition({j["position"][0].get<float>(), j["position"][1].get<float>(),
+                                j["position"][2].get<float>()});
             if (j.contains("rotation"))
                 t->setRotation(Quat::Euler(j["rotation"][0].get<float>(), j["rotation"][1].get<float>(),
                                            j["rotation"][2].get<float>()));
-            if (j.contains("active")) go->SetActive(j["active"].get<bool>());
-            if (engine.automation().placed) engine.automation().placed(*go);
+            if (j.contains("active"))
+                go->SetActive(j["active"].get<bool>());
+            if (engine.automation().placed)
+                engine.automation().placed(*go);
             return;
         }
         AutomationHooks& hooks = engine.automation();
@@ -332,7 +379,8 @@ void ScriptPlayer::deliver(const ScriptEvent& e) {
         if (e.type == "click" || e.type == "press") {
             ev.phase = TouchPhase::Began;
             input.push(ev);
-            if (e.type == "click") m_pendingUps.emplace_back(ev.id, *centre);
+            if (e.type == "click")
+                m_pendingUps.emplace_back(ev.id, *centre);
         } else {
             ev.phase = TouchPhase::Ended;
             input.push(ev);
@@ -359,12 +407,15 @@ Json dumpEngineState() {
     });
     d["prefs"] = std::move(prefs);
     Json log = Json::array();
-    for (const LogLine& l : Log::lines()) log.push_back({{"level", Log::levelName(l.level)}, {"message", l.message}});
+    for (const LogLine& l : Log::lines())
+        log.push_back({{"level", Log::levelName(l.level)}, {"message", l.message}});
     d["log"] = std::move(log);
     struct PathRefs : SaveContext {
         Json refTo(const Object* target) override {
-            if (auto* go = dynamic_cast<const GameObject*>(target)) return go->path();
-            if (auto* c = dynamic_cast<const Component*>(target)) return c->gameObject()->path() + ":" + c->typeName();
+            if (auto* go = dynamic_cast<const GameObject*>(target))
+                return go->path();
+            if (auto* c = dynamic_cast<const Component*>(target))
+                return c->gameObject()->path() + ":" + c->typeName();
             return nullptr;
         }
     } refs;
@@ -395,7 +446,8 @@ namespace {
 
 bool writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
+    if (!out)
+        return false;
     out << text;
     return bool(out);
 }
@@ -416,7 +468,8 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         wo.hidden = o.hasWindowQuery;
         std::string why;
         window = Window::open("Otopark", 1280, 720, wo, &why);
-        if (o.hasWindowQuery) return window ? 0 : 1;
+        if (o.hasWindowQuery)
+            return window ? 0 : 1;
         if (!window) {
             std::fprintf(stderr, "otopark: no window (%s); running headless\n", why.c_str());
             o.headless = true;
@@ -455,7 +508,8 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     cfg.seed = o.seed;
     Engine engine(std::move(cfg));
     registerAllTypes();
-    if (registerExtra) registerExtra();
+    if (registerExtra)
+        registerExtra();
     // Systems in frame order: input first (the UI reads what it gathered), then the UI's events, physics.
     inputSystem();
     installUi();
@@ -479,7 +533,8 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 0;
         auto last = std::chrono::steady_clock::now();
         double since = 0;
-        for (int i = 0; bounded ? i < frames : !(window->shouldClose() || Application::quitRequested()); ++i) {
+        for (int i = 0; bounded ? i < frames : !(window->shouldClose() || Application::quitRequested());
+             ++i) {
             window->pumpEvents();
             double dt = o.dt;
             if (!bounded) {
@@ -491,7 +546,8 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
             engine.frame(dt);
             since += dt;
         }
-        if (!o.screenshotFile.empty() && !renderer->screenshot(o.screenshotFile)) status = 2;
+        if (!o.screenshotFile.empty() && !renderer->screenshot(o.screenshotFile))
+            status = 2;
     } else {
         int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 60;
         for (int i = 0; i < frames; ++i) {

@@ -45,13 +45,13 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
 
 // Plays script events into the engine as their time comes.
 class ScriptPlayer {
-public:
+  public:
     explicit ScriptPlayer(std::vector<ScriptEvent> events);
     // Delivers every event with t <= now (real seconds since start) not yet delivered.
     void deliverUntil(double now);
     bool finished() const { return m_next >= m_events.size() && m_pendingUps.empty(); }
 
-private:
+  private:
     void deliver(const ScriptEvent& e);
     int fingerFor(const std::string& path);
     std::vector<ScriptEvent> m_events;

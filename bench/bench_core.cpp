@@ -15,11 +15,11 @@ namespace oto {
 namespace {
 
 class Empty : public Component {
-public:
+  public:
     void Update() override {}
 };
 class Tuned : public Component {
-public:
+  public:
     float speed = 1;
     int count = 0;
     Vector3 offset{0, 0, 0};
@@ -28,7 +28,8 @@ public:
 
 void registerBenchTypes() {
     Registry& r = Registry::get();
-    if (r.has("BenchEmpty")) return;
+    if (r.has("BenchEmpty"))
+        return;
     r.component<Empty>("BenchEmpty");
     r.component<Tuned>("BenchTuned")
         .field("speed", &Tuned::speed)
@@ -48,7 +49,10 @@ Json generatedScene(int objects) {
                  {"transform", {{"position", {i, 0, k}}, {"rotation", {0, k * 10, 0}}}},
                  {"components",
                   {{{"type", "BenchEmpty"}},
-                   {{"type", "BenchTuned"}, {"speed", 2.5}, {"count", k}, {"offset", {1, 2, 3}},
+                   {{"type", "BenchTuned"},
+                    {"speed", 2.5},
+                    {"count", k},
+                    {"offset", {1, 2, 3}},
                     {"target", "group" + std::to_string(i)}},
                    {{"type", "BenchTuned"}, {"speed", 1.0}}}}});
         }
@@ -67,7 +71,8 @@ void BM_SceneLoad2000(benchmark::State& state) {
     Log::setStderr(false);
     registerBenchTypes();
     Json scene = generatedScene(2000);
-    for (auto _ : state) engine.loadSceneFromJson(scene, "big.json");
+    for (auto _ : state)
+        engine.loadSceneFromJson(scene, "big.json");
     Log::setStderr(true);
 }
 BENCHMARK(BM_SceneLoad2000)->Unit(benchmark::kMillisecond);
@@ -75,9 +80,11 @@ BENCHMARK(BM_SceneLoad2000)->Unit(benchmark::kMillisecond);
 void BM_Frame1000Components(benchmark::State& state) {
     Engine engine;
     registerBenchTypes();
-    for (int i = 0; i < 1000; ++i) GameObject::Create("o")->AddComponent<Empty>();
+    for (int i = 0; i < 1000; ++i)
+        GameObject::Create("o")->AddComponent<Empty>();
     engine.frame();
-    for (auto _ : state) engine.frame();
+    for (auto _ : state)
+        engine.frame();
 }
 BENCHMARK(BM_Frame1000Components)->Unit(benchmark::kMicrosecond);
 
@@ -92,20 +99,23 @@ void printFigures() {
         for (int i = 0; i < 15; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             engine.loadSceneFromJson(scene, "big.json");
-            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+            ms.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
         }
         Log::setStderr(true);
         std::printf("figure scene_load_2000_ms %.2f ms\n", medianOf(ms));
     }
     {
         Engine engine;
-        for (int i = 0; i < 1000; ++i) GameObject::Create("o")->AddComponent<Empty>();
+        for (int i = 0; i < 1000; ++i)
+            GameObject::Create("o")->AddComponent<Empty>();
         engine.runFrames(10);
         std::vector<double> us;
         for (int i = 0; i < 2000; ++i) {
             auto t0 = std::chrono::steady_clock::now();
             engine.frame();
-            us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+            us.push_back(
+                std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         }
         std::printf("figure frame_1000_components_us %.2f us\n", medianOf(us));
     }

@@ -8,15 +8,15 @@
 namespace oto {
 
 class CarPosition : public Component {
-public:
-    Ref<GameObject> car;           // "Car_0 (1)", found when created
-    Vector3 carPos{0, 0, 0};       // start position, world metres
-    int rot = 0;                   // start heading, degrees about the vertical axis
+  public:
+    Ref<GameObject> car;      // "Car_0 (1)", found when created
+    Vector3 carPos{0, 0, 0};  // start position, world metres
+    int rot = 0;              // start heading, degrees about the vertical axis
 
     void Awake() override;
     void Start() override;
 
-private:
+  private:
     Coroutine PlaceAtEndOfFrame();
 };
 

@@ -19,7 +19,8 @@ void DriverInstantiate::Awake() {
         index = 0;
     }
     GameObject* figure = Instantiate(drivers->drivers[size_t(index)].get());
-    if (!figure) return;
+    if (!figure)
+        return;
     figure->transform()->SetParent(transform(), false);
     figure->transform()->setLocalPosition(seat);
     figure->transform()->setLocalRotation(Quat::identity());

@@ -8,7 +8,7 @@
 namespace oto {
 
 class DriverInstantiate : public Component {
-public:
+  public:
     std::shared_ptr<Drivers> drivers;
     int driverIndex = 0;  // the figure created
 

@@ -33,14 +33,17 @@ std::shared_ptr<Drivers> Drivers::loadAsset(const std::string& fullPath, std::st
     return d;
 }
 
-void FieldCodec<std::shared_ptr<Drivers>>::read(const Json& j, std::shared_ptr<Drivers>& out, LoadContext& ctx) {
+void FieldCodec<std::shared_ptr<Drivers>>::read(const Json& j, std::shared_ptr<Drivers>& out,
+                                                LoadContext& ctx) {
     if (j.is_null()) {
         out = nullptr;
         return;
     }
-    if (!j.is_string()) ctx.fail("expected the path of a drivers list");
+    if (!j.is_string())
+        ctx.fail("expected the path of a drivers list");
     out = Resources::Load<Drivers>(j.get<std::string>());
-    if (!out) ctx.fail("drivers list \"" + j.get<std::string>() + "\" could not be loaded");
+    if (!out)
+        ctx.fail("drivers list \"" + j.get<std::string>() + "\" could not be loaded");
     out->path = j.get<std::string>();
 }
 

@@ -20,7 +20,9 @@ struct Drivers {
 template <>
 struct FieldCodec<std::shared_ptr<Drivers>> {
     static void read(const Json& j, std::shared_ptr<Drivers>& out, LoadContext& ctx);
-    static Json write(const std::shared_ptr<Drivers>& d, SaveContext&) { return d ? Json(d->path) : Json(nullptr); }
+    static Json write(const std::shared_ptr<Drivers>& d, SaveContext&) {
+        return d ? Json(d->path) : Json(nullptr);
+    }
 };
 
 }  // namespace oto

@@ -19,24 +19,29 @@ namespace oto {
 namespace {
 // A plain decimal number, optionally signed; nothing else.
 bool parseDecimal(const std::string& s, int& out) {
-    if (s.empty()) return false;
+    if (s.empty())
+        return false;
     int v = 0;
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size()) return false;
+    if (ec != std::errc() || end != s.data() + s.size())
+        return false;
     out = v;
     return true;
 }
 }  // namespace
 
 void LevelButtonBase::Update() {
-    if (Input::GetKeyDown(KeyCode::Escape)) SceneManager::LoadScene(Scenes::menu);
+    if (Input::GetKeyDown(KeyCode::Escape))
+        SceneManager::LoadScene(Scenes::menu);
 }
 
 void LevelButtonBase::press(int& index) {
     levelName = gameObject()->name;
     int number = 0;
-    if (parseDecimal(levelName, number)) index = number - 1;
-    if (GameObject* panel = loading.get()) panel->SetActive(true);
+    if (parseDecimal(levelName, number))
+        index = number - 1;
+    if (GameObject* panel = loading.get())
+        panel->SetActive(true);
 }
 
 void Level_Career::Awake() {
@@ -61,21 +66,27 @@ void Level_Cp::Bas() {
     SceneManager::LoadScene(Scenes::careerOrCheckpointScene(selectedLeveL_cp));
 }
 
-void Level_Lap::Awake() { selectedLeveL_lap = -1; }
+void Level_Lap::Awake() {
+    selectedLeveL_lap = -1;
+}
 
 void Level_Lap::Bas() {
     press(selectedLeveL_lap);
     SceneManager::LoadScene(Scenes::lap);
 }
 
-void Level_Park::Awake() { selectedLeveL_park = -1; }
+void Level_Park::Awake() {
+    selectedLeveL_park = -1;
+}
 
 void Level_Park::Bas() {
     press(selectedLeveL_park);
     SceneManager::LoadScene(Scenes::parking);
 }
 
-void Level_Ramps::Awake() { selectedLeveL_ramps = -1; }
+void Level_Ramps::Awake() {
+    selectedLeveL_ramps = -1;
+}
 
 void Level_Ramps::Bas() {
     press(selectedLeveL_ramps);
@@ -94,7 +105,8 @@ void registerLevelButton(Registry& r, const char* name) {
 
 void registerLevelFlowTypes() {
     Registry& r = Registry::get();
-    if (r.has("Level_Park")) return;
+    if (r.has("Level_Park"))
+        return;
     registerLevelButton<Level_Career>(r, "Level_Career");
     registerLevelButton<Level_Cp>(r, "Level_Cp");
     registerLevelButton<Level_Lap>(r, "Level_Lap");

@@ -10,48 +10,48 @@
 namespace oto {
 
 class LevelButtonBase : public Component {
-public:
+  public:
     Ref<GameObject> loading;  // the selection scene's loading panel, shown while the level loads
     std::string levelName;    // the button object's name, recorded on press
 
     void Update() override;
 
-protected:
+  protected:
     // Steps 1–3 of a press: record the name, parse it into `index` (left alone when it is not a
     // decimal number), show the loading panel.
     void press(int& index);
 };
 
 class Level_Career : public LevelButtonBase {
-public:
+  public:
     static inline int selectedLeveL_career = -1;
     void Awake() override;
     void Bas();
 };
 
 class Level_Cp : public LevelButtonBase {
-public:
+  public:
     static inline int selectedLeveL_cp = -1;
     void Awake() override;
     void Bas();
 };
 
 class Level_Lap : public LevelButtonBase {
-public:
+  public:
     static inline int selectedLeveL_lap = -1;
     void Awake() override;
     void Bas();
 };
 
 class Level_Park : public LevelButtonBase {
-public:
+  public:
     static inline int selectedLeveL_park = -1;
     void Awake() override;
     void Bas();
 };
 
 class Level_Ramps : public LevelButtonBase {
-public:
+  public:
     static inline int selectedLeveL_ramps = -1;
     void Awake() override;
     void Bas();

@@ -8,7 +8,7 @@
 namespace oto {
 
 class level_secim_park : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> lvl_park;  // one template per level index
     void Awake() override;
 };

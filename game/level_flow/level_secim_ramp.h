@@ -8,7 +8,7 @@
 namespace oto {
 
 class level_secim_ramp : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> lvl_ramp;  // one template per level index
     void Awake() override;
 };

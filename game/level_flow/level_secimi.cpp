@@ -9,7 +9,8 @@ namespace oto {
 
 namespace {
 void setActive(const Ref<GameObject>& go, bool active) {
-    if (GameObject* g = go.get()) g->SetActive(active);
+    if (GameObject* g = go.get())
+        g->SetActive(active);
 }
 }  // namespace
 
@@ -17,13 +18,16 @@ void setActive(const Ref<GameObject>& go, bool active) {
 // mode flag set (the scene opened on its own) nothing is built and the managers stay as placed.
 void level_secimi::Awake() {
     if (Menu::checkpoint) {
-        if (Camera* c = cam.get()) c->farClipPlane = checkpointFarClip;
+        if (Camera* c = cam.get())
+            c->farClipPlane = checkpointFarClip;
         setActive(gameManager_career, false);
         setActive(gameManager_cp, true);
         createLevel(lvl_checkpoint, Level_Cp::selectedLeveL_cp, "level_secimi (checkpoint)");
-        if (GameObject* icon = cp_icon.get()) Instantiate(icon, Vector3(0, 0, 0), Quat::identity());
+        if (GameObject* icon = cp_icon.get())
+            Instantiate(icon, Vector3(0, 0, 0), Quat::identity());
     } else if (Menu::career) {
-        if (Camera* c = cam.get()) c->farClipPlane = careerFarClip;
+        if (Camera* c = cam.get())
+            c->farClipPlane = careerFarClip;
         createLevel(lvl_career, Level_Career::selectedLeveL_career, "level_secimi (career)");
         setActive(spawner, true);
         setActive(gameManager_cp, false);

@@ -10,7 +10,7 @@
 namespace oto {
 
 class level_secimi : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> lvl_checkpoint;  // checkpoint levels by index
     std::vector<Ref<GameObject>> lvl_career;      // career levels by index
     Ref<GameObject> cp_icon;                      // checkpoint marker template (tag "cp")

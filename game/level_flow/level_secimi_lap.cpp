@@ -6,6 +6,8 @@
 namespace oto {
 
 // The lap scene is only reached with a chosen level; a bad index is logged and builds nothing.
-void level_secimi_lap::Awake() { createLevel(lvl_lap, Level_Lap::selectedLeveL_lap, "level_secimi_lap"); }
+void level_secimi_lap::Awake() {
+    createLevel(lvl_lap, Level_Lap::selectedLeveL_lap, "level_secimi_lap");
+}
 
 }  // namespace oto

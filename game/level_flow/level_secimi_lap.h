@@ -8,7 +8,7 @@
 namespace oto {
 
 class level_secimi_lap : public Component {
-public:
+  public:
     std::vector<Ref<GameObject>> lvl_lap;  // one template per level index
     void Awake() override;
 };

@@ -25,6 +25,8 @@ inline constexpr int lastLevel = levelCount - 1;
 
 // Career and checkpoint levels alternate between the two shared scenes: odd indices play in
 // "Free_0", even ones in "Free_1", so the next level always switches scene.
-inline std::string careerOrCheckpointScene(int levelIndex) { return (levelIndex & 1) ? "Free_0" : "Free_1"; }
+inline std::string careerOrCheckpointScene(int levelIndex) {
+    return (levelIndex & 1) ? "Free_0" : "Free_1";
+}
 
 }  // namespace oto::Scenes

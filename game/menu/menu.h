@@ -6,7 +6,7 @@
 namespace oto {
 
 class Menu : public Component {
-public:
+  public:
     // Which mode the shared scenes "Free_0"/"Free_1" play: set by the menu's mode buttons and by the
     // selection scenes' level buttons; cleared at menu start.
     static inline bool checkpoint = false;

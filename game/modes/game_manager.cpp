@@ -34,7 +34,8 @@ void GameManager::Update() {
     if (zamanDevam) {
         float dt = Time::deltaTime();
         // A zero limit would make the bar empty at once rather than divide by zero.
-        if (Image* bar = time.get()) bar->setFillAmount(timer > 0 ? bar->fillAmount() - dt / timer : 0.0f);
+        if (Image* bar = time.get())
+            bar->setFillAmount(timer > 0 ? bar->fillAmount() - dt / timer : 0.0f);
         timer2 -= dt;
     }
 }
@@ -42,7 +43,8 @@ void GameManager::Update() {
 void GameManager::FinishControl() {
     GameObject* spot = finish.get();
     GameObject* c = car.get();
-    if (!spot || !c) return;
+    if (!spot || !c)
+        return;
     Vector3 carPos = c->transform()->position();
     Vector3 spotPos = spot->transform()->position();
     deltaX = std::fabs(carPos.x - spotPos.x);
@@ -51,41 +53,62 @@ void GameManager::FinishControl() {
 }
 
 void GameManager::LevelFinish() {
-    if (!EndGameState || !boolCheck) return;
+    if (!EndGameState || !boolCheck)
+        return;
     Rigidbody* body = engineRpm.get();
-    if (!body || Vec3::Magnitude(body->velocity()) >= 0.1f) return;
+    if (!body || Vec3::Magnitude(body->velocity()) >= 0.1f)
+        return;
     LevelManagerSteps::Reset(Control.get(), cam_Mirror.get(), image_Mirror.get());
-    if (GameObject* panel = Levelfinish.get()) panel->SetActive(true);
+    if (GameObject* panel = Levelfinish.get())
+        panel->SetActive(true);
     int count = timer2 > 20 ? 3 : timer2 > 6 ? 2 : 1;
     Prefs::SetInt(PrefKeys::indexed(PrefKeys::parkingResult, Level_Park::selectedLeveL_park), count);
     if (count - 1 < int(stars.size()))
-        if (GameObject* s = stars[size_t(count - 1)].get()) s->SetActive(true);
+        if (GameObject* s = stars[size_t(count - 1)].get())
+            s->SetActive(true);
     boolCheck = false;
     LevelManagerSteps::PayReward(levelMoney, giveMoney.get());
 }
 
 void GameManager::GameOver() {
-    if (!boolCheck) return;  // a finish in this same frame ends the checks
+    if (!boolCheck)
+        return;  // a finish in this same frame ends the checks
     Image* bar = time.get();
     bool timeUp = bar && bar->fillAmount() <= 0;
-    if (!CollisionDetect::gameOver && !timeUp) return;
+    if (!CollisionDetect::gameOver && !timeUp)
+        return;
     LevelManagerSteps::Reset(Control.get(), cam_Mirror.get(), image_Mirror.get());
-    if (GameObject* panel = Gameover.get()) panel->SetActive(true);
+    if (GameObject* panel = Gameover.get())
+        panel->SetActive(true);
     GameObject* reason = CollisionDetect::gameOver ? reasonCrashed.get() : reasonTime.get();
-    if (reason) reason->SetActive(true);
+    if (reason)
+        reason->SetActive(true);
     boolCheck = false;
 }
 
-void GameManager::Menu() { LevelManagerSteps::Menu(); }
-void GameManager::LevelSelect() { SceneManager::LoadScene(Scenes::parkingSelection); }
-void GameManager::Restart() { LevelManagerSteps::Restart(); }
-void GameManager::NextLevel() { LevelManagerSteps::NextLevel(Level_Park::selectedLeveL_park); }
-void GameManager::NetConnetBonus() { LevelManagerSteps::GateOnNetwork(bonus.get()); }
-void GameManager::NetConnetWin() { LevelManagerSteps::GateOnNetwork(win.get()); }
+void GameManager::Menu() {
+    LevelManagerSteps::Menu();
+}
+void GameManager::LevelSelect() {
+    SceneManager::LoadScene(Scenes::parkingSelection);
+}
+void GameManager::Restart() {
+    LevelManagerSteps::Restart();
+}
+void GameManager::NextLevel() {
+    LevelManagerSteps::NextLevel(Level_Park::selectedLeveL_park);
+}
+void GameManager::NetConnetBonus() {
+    LevelManagerSteps::GateOnNetwork(bonus.get());
+}
+void GameManager::NetConnetWin() {
+    LevelManagerSteps::GateOnNetwork(win.get());
+}
 
 void registerModeTypes() {
     Registry& r = Registry::get();
-    if (r.has("GameManager")) return;
+    if (r.has("GameManager"))
+        return;
     r.component<GameManager>("GameManager")
         .field("car", &GameManager::car)
         .field("Gameover", &GameManager::Gameover)

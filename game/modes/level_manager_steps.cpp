@@ -17,7 +17,8 @@ void Reset(GameObject* controls, GameObject* camMirror, GameObject* imageMirror)
     VehicleStandardInput::fren = 0;
     VehicleStandardInput::elFreni = 0;
     for (GameObject* go : {controls, camMirror, imageMirror})
-        if (go) go->SetActive(false);
+        if (go)
+            go->SetActive(false);
 }
 
 int RewardOfScene() {
@@ -27,12 +28,17 @@ int RewardOfScene() {
 
 void PayReward(int amount, Text* label) {
     Utilities::AddMoney(amount);
-    if (label) label->text = std::to_string(amount);
+    if (label)
+        label->text = std::to_string(amount);
 }
 
-void Menu() { SceneManager::LoadScene(Scenes::menu); }
+void Menu() {
+    SceneManager::LoadScene(Scenes::menu);
+}
 
-void Restart() { SceneManager::LoadScene(SceneManager::GetActiveScene().name); }
+void Restart() {
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+}
 
 void NextLevel(int& selectedLevel) {
     if (selectedLevel == Scenes::lastLevel) {

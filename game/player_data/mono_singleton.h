@@ -16,10 +16,12 @@ namespace oto {
 
 template <class T>
 class MonoSingleton : public Component {
-public:
+  public:
     static T* Instance() {
-        if (s_IsDestroyed) return nullptr;
-        if (!s_Instance) s_Instance = FindObjectOfType<T>(true);  // found ones are not made to survive
+        if (s_IsDestroyed)
+            return nullptr;
+        if (!s_Instance)
+            s_Instance = FindObjectOfType<T>(true);  // found ones are not made to survive
         if (!s_Instance) {
             GameObject* go = GameObject::Create(typeName());
             DontDestroyOnLoad(go);
@@ -44,9 +46,10 @@ public:
     static inline Ref<T> s_Instance;
     static inline bool s_IsDestroyed = false;
 
-private:
+  private:
     static std::string typeName() {
-        if (const TypeInfo* info = Registry::get().find(std::type_index(typeid(T)))) return info->name;
+        if (const TypeInfo* info = Registry::get().find(std::type_index(typeid(T))))
+            return info->name;
         int status = 0;
         char* demangled = abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status);
         std::string name = status == 0 && demangled ? demangled : typeid(T).name();

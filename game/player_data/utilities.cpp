@@ -6,17 +6,22 @@
 namespace oto {
 
 // Money is a 32-bit balance; sums wrap as two's complement instead of overflowing undefinedly.
-static int addWrapping(int a, int b) { return int(uint32_t(a) + uint32_t(b)); }
+static int addWrapping(int a, int b) {
+    return int(uint32_t(a) + uint32_t(b));
+}
 
 void Utilities::AddMoney(int amount) {
-    Prefs::SetInt(PrefKeys::money, addWrapping(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault), amount));
+    Prefs::SetInt(PrefKeys::money,
+                  addWrapping(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault), amount));
 }
 
 void Utilities::RemoveMoney(int amount) {
-    Prefs::SetInt(PrefKeys::money,
-                  addWrapping(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault), int(0u - uint32_t(amount))));
+    Prefs::SetInt(PrefKeys::money, addWrapping(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault),
+                                               int(0u - uint32_t(amount))));
 }
 
-bool Utilities::GetLockState(const std::string& prefsKey) { return Prefs::GetInt(prefsKey, 0) != 0; }
+bool Utilities::GetLockState(const std::string& prefsKey) {
+    return Prefs::GetInt(prefsKey, 0) != 0;
+}
 
 }  // namespace oto

@@ -5,7 +5,7 @@
 namespace oto {
 
 class Utilities {
-public:
+  public:
     Utilities() = delete;
     // Reads "money" (17500 when never written), adds, writes back. No clamp either way.
     static void AddMoney(int amount);

@@ -5,12 +5,22 @@
 
 namespace oto {
 
-Transform* Component::transform() const { return m_gameObject->transform(); }
-const std::string& Component::name() const { return m_gameObject->name; }
-const std::string& Component::tag() const { return m_gameObject->tag; }
-bool Component::CompareTag(const std::string& t) const { return m_gameObject->tag == t; }
+Transform* Component::transform() const {
+    return m_gameObject->transform();
+}
+const std::string& Component::name() const {
+    return m_gameObject->name;
+}
+const std::string& Component::tag() const {
+    return m_gameObject->tag;
+}
+bool Component::CompareTag(const std::string& t) const {
+    return m_gameObject->tag == t;
+}
 
-void Component::setEnabled(bool enabled) { Engine::get().setEnabled(*this, enabled); }
+void Component::setEnabled(bool enabled) {
+    Engine::get().setEnabled(*this, enabled);
+}
 
 bool Component::isActiveAndEnabled() const {
     return m_enabled && m_gameObject && m_gameObject->activeInHierarchy();
@@ -22,8 +32,14 @@ const std::string& Component::typeName() const {
     return info ? info->name : unknown;
 }
 
-RoutineId Component::StartCoroutine(Coroutine routine) { return Engine::get().startRoutine(*this, std::move(routine)); }
-void Component::StopCoroutine(RoutineId id) { Engine::get().stopRoutine(id); }
-void Component::StopAllCoroutines() { Engine::get().stopRoutines(*this); }
+RoutineId Component::StartCoroutine(Coroutine routine) {
+    return Engine::get().startRoutine(*this, std::move(routine));
+}
+void Component::StopCoroutine(RoutineId id) {
+    Engine::get().stopRoutine(id);
+}
+void Component::StopAllCoroutines() {
+    Engine::get().stopRoutines(*this);
+}
 
 }  // namespace oto

@@ -18,7 +18,7 @@ struct Collision;
 using RoutineId = uint64_t;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override = default;
 
@@ -68,7 +68,7 @@ public:
     // Transforms are components too but are not behaviours: they get no hooks.
     virtual bool isTransform() const { return false; }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     GameObject* m_gameObject = nullptr;

@@ -11,16 +11,20 @@ void FieldCodec<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
         std::string s = j.get<std::string>();
         auto hex = [&](size_t i) {
             auto digit = [&](char c) -> int {
-                if (std::isdigit(static_cast<unsigned char>(c))) return c - '0';
+                if (std::isdigit(static_cast<unsigned char>(c)))
+                    return c - '0';
                 c = char(std::tolower(static_cast<unsigned char>(c)));
-                if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+                if (c >= 'a' && c <= 'f')
+                    return c - 'a' + 10;
                 ctx.fail("a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
                 return 0;
             };
             return float(digit(s[i]) * 16 + digit(s[i + 1])) / 255.0f;
         };
-        if (s.size() != 7 && s.size() != 9) ctx.fail("a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
-        if (s[0] != '#') ctx.fail("a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
+        if (s.size() != 7 && s.size() != 9)
+            ctx.fail("a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
+        if (s[0] != '#')
+            ctx.fail("a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)]");
         out = Color(hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f);
         return;
     }
@@ -31,7 +35,8 @@ void FieldCodec<Color>::read(const Json& j, Color& out, LoadContext& ctx) {
 
 void registerCoreTypes() {
     Registry& r = Registry::get();
-    if (r.has("Transform")) return;
+    if (r.has("Transform"))
+        return;
     r.component<Transform>("Transform")
         .property<Vector3>(
             "position", [](const Transform& t) { return t.localPosition(); },
@@ -56,7 +61,8 @@ bool MethodCall::invoke() const {
         return false;
     }
     for (const auto& c : go->components())
-        if (c->typeName() == component) return Registry::get().invoke(*c, method, arg);
+        if (c->typeName() == component)
+            return Registry::get().invoke(*c, method, arg);
     Log::error("button call: " + go->name + " has no " + component);
     return false;
 }

@@ -21,7 +21,7 @@ enum class WaitKind { None, Frame, GameTime, RealTime, Until, EndOfFrame };
 struct RoutineState;  // the engine's record of one running routine
 
 class Coroutine {
-public:
+  public:
     struct promise_type;
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -59,7 +59,7 @@ public:
     std::coroutine_handle<> await_suspend(std::coroutine_handle<> awaiting) noexcept;
     void await_resume() const noexcept {}
 
-private:
+  private:
     Handle m_handle;
 };
 

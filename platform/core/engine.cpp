@@ -34,7 +34,8 @@ struct Engine::Routine {
     bool stopRequested = false;
     bool finished = false;
     ~Routine() {
-        if (root) root.destroy();  // also destroys the inner routines it awaits
+        if (root)
+            root.destroy();  // also destroys the inner routines it awaits
     }
 };
 
@@ -56,13 +57,15 @@ void Coroutine::promise_type::unhandled_exception() {
 }
 
 std::coroutine_handle<> Coroutine::FinalAwaiter::await_suspend(Handle h) noexcept {
-    if (h.promise().continuation) return h.promise().continuation;
+    if (h.promise().continuation)
+        return h.promise().continuation;
     return std::noop_coroutine();
 }
 
 Coroutine& Coroutine::operator=(Coroutine&& o) noexcept {
     if (this != &o) {
-        if (m_handle) m_handle.destroy();
+        if (m_handle)
+            m_handle.destroy();
         m_handle = o.m_handle;
         o.m_handle = {};
     }
@@ -70,7 +73,8 @@ Coroutine& Coroutine::operator=(Coroutine&& o) noexcept {
 }
 
 Coroutine::~Coroutine() {
-    if (m_handle) m_handle.destroy();
+    if (m_handle)
+        m_handle.destroy();
 }
 
 std::coroutine_handle<> Coroutine::await_suspend(std::coroutine_handle<> awaiting) noexcept {
@@ -78,10 +82,12 @@ std::coroutine_handle<> Coroutine::await_suspend(std::coroutine_handle<> awaitin
     return m_handle;  // run the inner routine now; it hands control back when it ends
 }
 
-void setCurrentWait(std::coroutine_handle<> resumeAt, WaitKind kind, double until, std::function<bool()> predicate) {
+void setCurrentWait(std::coroutine_handle<> resumeAt, WaitKind kind, double until,
+                    std::function<bool()> predicate) {
     Engine::Routine* r = g_currentRoutine;
     assert(r && "co_await outside a routine started with StartCoroutine");
-    if (!r) return;
+    if (!r)
+        return;
     r->resumeAt = resumeAt;
     r->wait = kind;
     r->until = until;
@@ -128,7 +134,8 @@ Engine::~Engine() {
     // Game objects first (their hooks may still ask for the engine), then the systems.
     for (Scene* s : {m_active.get(), m_persistent.get(), m_templates.get()}) {
         std::vector<GameObject*> roots = s->m_roots;
-        for (GameObject* go : roots) destroyNow(*go);
+        for (GameObject* go : roots)
+            destroyNow(*go);
     }
     m_routines.clear();
     m_systems.clear();
@@ -140,16 +147,20 @@ Engine& Engine::get() {
     return *g_engine;
 }
 
-bool Engine::exists() { return g_engine != nullptr; }
+bool Engine::exists() {
+    return g_engine != nullptr;
+}
 
 std::string Engine::assetPath(const std::string& relative) const {
-    if (!relative.empty() && relative[0] == '/') return relative;
+    if (!relative.empty() && relative[0] == '/')
+        return relative;
     return m_assetsDir + "/" + relative;
 }
 
 void Engine::loadBuildList() {
     std::ifstream in(assetPath("build.json"));
-    if (!in) return;  // a test engine without assets
+    if (!in)
+        return;  // a test engine without assets
     std::stringstream ss;
     ss << in.rdbuf();
     Json j = Json::parse(ss.str(), nullptr, false);
@@ -169,14 +180,16 @@ void Engine::loadBuildList() {
 
 int Engine::buildIndexOf(const std::string& name) const {
     for (size_t i = 0; i < m_buildList.size(); ++i)
-        if (m_buildList[i].name == name) return int(i);
+        if (m_buildList[i].name == name)
+            return int(i);
     return -1;
 }
 
 // --- frame loop
 
 void Engine::runFrames(int count) {
-    for (int i = 0; i < count; ++i) frame();
+    for (int i = 0; i < count; ++i)
+        frame();
 }
 
 void Engine::runSeconds(double seconds) {
@@ -194,32 +207,39 @@ void Engine::frame(double unscaledDt) {
     double dt = std::min(unscaledDt, double(t.maximumDeltaTime)) * t.timeScale;
     t.deltaTime = float(dt);
     t.time += dt;
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->beginFrame();
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->beginFrame();
 
     t.fixedAccumulator += dt;
     runFixedSteps();
 
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->processInput();
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->processInput();
     runStarts();
 
     for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
         Component* c = m_behaviours[i];
-        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->Update();
+        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
+            c->Update();
     }
     resumeRoutines(false);
     for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
         Component* c = m_behaviours[i];
-        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->LateUpdate();
+        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
+            c->LateUpdate();
     }
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->render();
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->render();
     for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
         Component* c = m_behaviours[i];
-        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->OnGUI();
+        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
+            c->OnGUI();
     }
     resumeRoutines(true);
     processDestroys();
     compactBehaviours();
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->endFrame();
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->endFrame();
 }
 
 void Engine::runFixedSteps() {
@@ -232,20 +252,24 @@ void Engine::runFixedSteps() {
         t.inFixedStep = true;
         for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
             Component* c = m_behaviours[i];
-            if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->FixedUpdate();
+            if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
+                c->FixedUpdate();
         }
-        for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->fixedStep(float(step));
+        for (size_t i = 0; i < m_systems.size(); ++i)
+            m_systems[i]->fixedStep(float(step));
         t.inFixedStep = false;
     }
 }
 
 void Engine::runStarts() {
-    if (m_pendingStart.empty()) return;
+    if (m_pendingStart.empty())
+        return;
     std::vector<Ref<Component>> pending;
     pending.swap(m_pendingStart);
     for (Ref<Component>& ref : pending) {
         Component* c = ref.get();
-        if (!c || c->m_started || c->m_destroying) continue;
+        if (!c || c->m_started || c->m_destroying)
+            continue;
         if (c->m_enabled && c->m_awoken && c->m_gameObject->m_activeInHierarchy) {
             c->m_started = true;
             c->Start();
@@ -258,7 +282,8 @@ void Engine::runStarts() {
 // --- routines
 
 RoutineId Engine::startRoutine(Component& owner, Coroutine routine) {
-    if (routine.done()) return 0;
+    if (routine.done())
+        return 0;
     if (!owner.m_gameObject->m_activeInHierarchy || owner.m_destroying) {
         Log::warning("a routine cannot start on " + owner.m_gameObject->name + ": the object is inactive");
         return 0;
@@ -277,7 +302,8 @@ RoutineId Engine::startRoutine(Component& owner, Coroutine routine) {
     raw->resumeAt.resume();
     raw->running = false;
     g_currentRoutine = saved;
-    if (raw->root.done() || raw->stopRequested) raw->finished = true;
+    if (raw->root.done() || raw->stopRequested)
+        raw->finished = true;
     return raw->id;
 }
 
@@ -304,7 +330,8 @@ void Engine::stopRoutines(Component& owner) {
 size_t Engine::runningRoutineCount() const {
     size_t n = 0;
     for (const auto& r : m_routines)
-        if (!r->finished) ++n;
+        if (!r->finished)
+            ++n;
     return n;
 }
 
@@ -312,21 +339,32 @@ void Engine::resumeRoutines(bool endOfFrame) {
     const TimeState& t = m_time;
     for (size_t i = 0, n = m_routines.size(); i < n; ++i) {
         Routine* r = m_routines[i].get();
-        if (r->finished || r->running) continue;
+        if (r->finished || r->running)
+            continue;
         bool ready = false;
         if (endOfFrame) {
             ready = r->wait == WaitKind::EndOfFrame;
         } else if (r->stampFrame < t.frameCount) {
             switch (r->wait) {
                 case WaitKind::None:
-                case WaitKind::Frame: ready = true; break;
-                case WaitKind::GameTime: ready = t.time >= r->until; break;
-                case WaitKind::RealTime: ready = t.unscaledTime >= r->until; break;
-                case WaitKind::Until: ready = r->predicate && r->predicate(); break;
-                case WaitKind::EndOfFrame: break;
+                case WaitKind::Frame:
+                    ready = true;
+                    break;
+                case WaitKind::GameTime:
+                    ready = t.time >= r->until;
+                    break;
+                case WaitKind::RealTime:
+                    ready = t.unscaledTime >= r->until;
+                    break;
+                case WaitKind::Until:
+                    ready = r->predicate && r->predicate();
+                    break;
+                case WaitKind::EndOfFrame:
+                    break;
             }
         }
-        if (!ready) continue;
+        if (!ready)
+            continue;
         Component* owner = r->owner.get();
         if (!owner) {
             r->finished = true;
@@ -339,7 +377,8 @@ void Engine::resumeRoutines(bool endOfFrame) {
         r->resumeAt.resume();
         r->running = false;
         g_currentRoutine = saved;
-        if (r->root.done() || r->stopRequested) r->finished = true;
+        if (r->root.done() || r->stopRequested)
+            r->finished = true;
         r = nullptr;  // m_routines may have grown: do not touch r after resuming
     }
     std::erase_if(m_routines, [](const std::unique_ptr<Routine>& r) { return r->finished; });
@@ -360,19 +399,27 @@ std::optional<BuildEntry> Engine::resolveScene(const std::string& nameOrPath, in
         }
     *buildIndex = -1;
     std::string path = nameOrPath;
-    if (path.find('/') == std::string::npos) path = "scenes/" + path;
-    if (path.size() < 5 || path.substr(path.size() - 5) != ".json") path += ".json";
-    if (!std::filesystem::exists(assetPath(path))) return std::nullopt;
+    if (path.find('/') == std::string::npos)
+        path = "scenes/" + path;
+    if (path.size() < 5 || path.substr(path.size() - 5) != ".json")
+        path += ".json";
+    if (!std::filesystem::exists(assetPath(path)))
+        return std::nullopt;
     std::string name = std::filesystem::path(path).stem().string();
     return BuildEntry{name, path};
 }
 
-void Engine::LoadScene(const std::string& nameOrPath) { m_pendingLoad = PendingLoad{nameOrPath, -1}; }
+void Engine::LoadScene(const std::string& nameOrPath) {
+    m_pendingLoad = PendingLoad{nameOrPath, -1};
+}
 
-void Engine::LoadScene(int buildIndex) { m_pendingLoad = PendingLoad{"", buildIndex}; }
+void Engine::LoadScene(int buildIndex) {
+    m_pendingLoad = PendingLoad{"", buildIndex};
+}
 
 void Engine::applyPendingLoad() {
-    if (!m_pendingLoad) return;
+    if (!m_pendingLoad)
+        return;
     PendingLoad p = *m_pendingLoad;
     m_pendingLoad.reset();
     if (p.nameOrPath.empty())
@@ -423,7 +470,8 @@ bool Engine::loadSceneFromJson(const Json& json, const std::string& fileName) {
     }
 }
 
-bool Engine::replaceScene(const Json& json, const std::string& file, const std::string& name, int buildIndex) {
+bool Engine::replaceScene(const Json& json, const std::string& file, const std::string& name,
+                          int buildIndex) {
     if (!json.is_object() || !json.contains("objects"))
         throw ContentError(file, "", "a scene file is {\"name\": …, \"objects\": [ … ]}");
     unloadActiveScene();
@@ -431,7 +479,8 @@ bool Engine::replaceScene(const Json& json, const std::string& file, const std::
     m_active->name = name;
     m_active->buildIndex = buildIndex;
     m_active->path = file;
-    if (json.contains("settings")) m_active->settings = json["settings"];
+    if (json.contains("settings"))
+        m_active->settings = json["settings"];
     std::vector<GameObject*> roots;
     try {
         roots = SceneLoader::load(*this, json["objects"], file, m_active.get(), nullptr);
@@ -440,19 +489,24 @@ bool Engine::replaceScene(const Json& json, const std::string& file, const std::
         return false;  // the failed scene stays empty rather than half-built
     }
     runCreationHooks(roots);
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->sceneLoaded(*m_active);
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->sceneLoaded(*m_active);
     auto listeners = m_sceneListeners;  // a listener may remove itself
-    for (auto& [id, fn] : listeners) fn(*m_active);
+    for (auto& [id, fn] : listeners)
+        fn(*m_active);
     return true;
 }
 
 void Engine::unloadActiveScene() {
-    for (size_t i = 0; i < m_systems.size(); ++i) m_systems[i]->sceneUnloading(*m_active);
+    for (size_t i = 0; i < m_systems.size(); ++i)
+        m_systems[i]->sceneUnloading(*m_active);
     // Every hook first, then the whole scene goes at once (cheaper than one object at a time).
     std::vector<GameObject*> roots = m_active->m_roots;
-    for (GameObject* go : roots) runDestroyHooks(*go);
+    for (GameObject* go : roots)
+        runDestroyHooks(*go);
     for (auto& go : m_active->m_objects)
-        for (auto& c : go->m_components) forgetBehaviour(*c);
+        for (auto& c : go->m_components)
+            forgetBehaviour(*c);
     m_active->m_roots.clear();
     m_active->m_objects.clear();
     // Queued destroys of the old scene's objects are moot now; survivors' entries stay.
@@ -490,11 +544,14 @@ GameObject* Engine::createObject(const std::string& name) {
     return go;
 }
 
-GameObject* GameObject::Create(const std::string& name) { return Engine::get().createObject(name); }
+GameObject* GameObject::Create(const std::string& name) {
+    return Engine::get().createObject(name);
+}
 
 void Engine::componentAdded(Component& c) {
     GameObject* go = c.m_gameObject;
-    if (c.isTransform() || go->m_scene == m_templates.get()) return;
+    if (c.isTransform() || go->m_scene == m_templates.get())
+        return;
     c.m_slot = m_behaviours.size();
     m_behaviours.push_back(&c);
     m_pendingStart.push_back(&c);
@@ -516,7 +573,8 @@ void Engine::reparent(GameObject& child, GameObject* newParent) {
     } else {
         auto& roots = child.m_scene->m_roots;
         auto it = std::find(roots.begin(), roots.end(), &child);
-        if (it != roots.end()) roots.erase(it);
+        if (it != roots.end())
+            roots.erase(it);
     }
     t->m_parent = newParent ? newParent->m_transform : nullptr;
     if (newParent) {
@@ -525,7 +583,8 @@ void Engine::reparent(GameObject& child, GameObject* newParent) {
             // Moving under an object of another scene moves the whole subtree there.
             std::function<void(GameObject&)> move = [&](GameObject& g) {
                 addToScene(removeFromScene(g), newParent->m_scene);
-                for (Transform* c : g.m_transform->m_children) move(*c->gameObject());
+                for (Transform* c : g.m_transform->m_children)
+                    move(*c->gameObject());
             };
             move(child);
         }
@@ -533,8 +592,8 @@ void Engine::reparent(GameObject& child, GameObject* newParent) {
         child.m_scene->m_roots.push_back(&child);
     }
     // Activity follows the new parent (only for objects already running their hooks).
-    if (child.m_scene != m_templates.get() && (child.m_activeInHierarchy || newParent == nullptr ||
-                                               newParent->m_activeInHierarchy))
+    if (child.m_scene != m_templates.get() &&
+        (child.m_activeInHierarchy || newParent == nullptr || newParent->m_activeInHierarchy))
         propagateActive(child, newParent ? newParent->m_activeInHierarchy : true);
 }
 
@@ -550,24 +609,29 @@ void Engine::setRootIndex(GameObject& object, int index) {
     roots.insert(roots.begin() + index, &object);
 }
 
-void Engine::runCreationHooks(GameObject& root) { runCreationHooks(std::vector<GameObject*>{&root}); }
+void Engine::runCreationHooks(GameObject& root) {
+    runCreationHooks(std::vector<GameObject*>{&root});
+}
 
 // New objects are all marked active first, then their hooks run in file order, so an Awake can
 // already find an object that comes later in the file.
 void Engine::runCreationHooks(const std::vector<GameObject*>& roots) {
     std::function<void(GameObject&, bool)> mark = [&](GameObject& go, bool parentActive) {
         go.m_activeInHierarchy = parentActive && go.m_activeSelf && !go.m_destroying;
-        for (Transform* c : go.m_transform->m_children) mark(*c->gameObject(), go.m_activeInHierarchy);
+        for (Transform* c : go.m_transform->m_children)
+            mark(*c->gameObject(), go.m_activeInHierarchy);
     };
     for (GameObject* go : roots) {
         Transform* p = go->m_transform->m_parent;
         mark(*go, p ? p->gameObject()->m_activeInHierarchy : true);
     }
     std::function<void(GameObject&)> hooks = [&](GameObject& go) {
-        if (!go.m_activeInHierarchy) return;
+        if (!go.m_activeInHierarchy)
+            return;
         for (size_t i = 0; i < go.m_components.size(); ++i) {
             Component* c = go.m_components[i].get();
-            if (c->isTransform() || c->m_destroying || !go.m_activeInHierarchy) continue;
+            if (c->isTransform() || c->m_destroying || !go.m_activeInHierarchy)
+                continue;
             if (!c->m_awoken) {
                 c->m_awoken = true;
                 c->Awake();
@@ -578,9 +642,11 @@ void Engine::runCreationHooks(const std::vector<GameObject*>& roots) {
             }
         }
         std::vector<Transform*> children = go.m_transform->m_children;  // hooks may reparent
-        for (Transform* child : children) hooks(*child->gameObject());
+        for (Transform* child : children)
+            hooks(*child->gameObject());
     };
-    for (GameObject* go : roots) hooks(*go);
+    for (GameObject* go : roots)
+        hooks(*go);
 }
 
 // Brings every object of the subtree to its right activity, running the hooks on the way:
@@ -592,7 +658,8 @@ void Engine::propagateActive(GameObject& go, bool parentActive) {
     if (now) {
         for (size_t i = 0; i < go.m_components.size(); ++i) {
             Component* c = go.m_components[i].get();
-            if (c->isTransform() || c->m_destroying) continue;
+            if (c->isTransform() || c->m_destroying)
+                continue;
             if (!c->m_awoken) {
                 c->m_awoken = true;
                 c->Awake();
@@ -605,7 +672,8 @@ void Engine::propagateActive(GameObject& go, bool parentActive) {
     } else if (was) {
         for (size_t i = 0; i < go.m_components.size(); ++i) {
             Component* c = go.m_components[i].get();
-            if (c->isTransform()) continue;
+            if (c->isTransform())
+                continue;
             if (c->m_enableNotified) {
                 c->m_enableNotified = false;
                 c->OnDisable();
@@ -614,22 +682,27 @@ void Engine::propagateActive(GameObject& go, bool parentActive) {
         }
     }
     std::vector<Transform*> children = go.m_transform->m_children;  // hooks may reparent
-    for (Transform* child : children) propagateActive(*child->gameObject(), go.m_activeInHierarchy);
+    for (Transform* child : children)
+        propagateActive(*child->gameObject(), go.m_activeInHierarchy);
 }
 
 void Engine::setActive(GameObject& go, bool active) {
-    if (go.m_activeSelf == active) return;
+    if (go.m_activeSelf == active)
+        return;
     go.m_activeSelf = active;
-    if (go.m_scene == m_templates.get()) return;
+    if (go.m_scene == m_templates.get())
+        return;
     Transform* p = go.m_transform->m_parent;
     propagateActive(go, p ? p->gameObject()->m_activeInHierarchy : true);
 }
 
 void Engine::setEnabled(Component& c, bool enabled) {
-    if (c.m_enabled == enabled) return;
+    if (c.m_enabled == enabled)
+        return;
     c.m_enabled = enabled;
     GameObject* go = c.m_gameObject;
-    if (c.isTransform() || !go || go->m_scene == m_templates.get() || !c.m_awoken) return;
+    if (c.isTransform() || !go || go->m_scene == m_templates.get() || !c.m_awoken)
+        return;
     if (enabled && go->m_activeInHierarchy && !c.m_enableNotified) {
         c.m_enableNotified = true;
         c.OnEnable();
@@ -640,13 +713,16 @@ void Engine::setEnabled(Component& c, bool enabled) {
 }
 
 void Engine::dontDestroyOnLoad(GameObject* object) {
-    if (!object) return;
+    if (!object)
+        return;
     GameObject* root = object->m_transform->root()->gameObject();
-    if (root->m_scene == m_persistent.get() || root->m_scene == m_templates.get()) return;
+    if (root->m_scene == m_persistent.get() || root->m_scene == m_templates.get())
+        return;
     Scene* from = root->m_scene;
     std::function<void(GameObject&)> move = [&](GameObject& g) {
         addToScene(removeFromScene(g), m_persistent.get());
-        for (Transform* c : g.m_transform->m_children) move(*c->gameObject());
+        for (Transform* c : g.m_transform->m_children)
+            move(*c->gameObject());
     };
     move(*root);
     auto& roots = from->m_roots;
@@ -681,20 +757,23 @@ GameObject* Engine::instantiate(const GameObject& original, Transform* parent, b
     return roots[0];
 }
 
-GameObject* Engine::instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                Transform* parent) {
+GameObject* Engine::instantiate(const GameObject& original, const Vector3& position,
+                                const Quaternion& rotation, Transform* parent) {
     GameObject* go = instantiate(original, parent, false);
-    if (go) go->transform()->setPositionAndRotation(position, rotation);
+    if (go)
+        go->transform()->setPositionAndRotation(position, rotation);
     return go;
 }
 
 void Engine::destroy(GameObject* object, float delaySeconds) {
-    if (!object) return;
+    if (!object)
+        return;
     m_destroyQueue.push_back({object, nullptr, m_time.time + std::max(0.0f, delaySeconds)});
 }
 
 void Engine::destroy(Component* component, float delaySeconds) {
-    if (!component) return;
+    if (!component)
+        return;
     if (component->isTransform()) {
         Log::error("a Transform cannot be destroyed on its own; destroy its object instead");
         return;
@@ -703,11 +782,13 @@ void Engine::destroy(Component* component, float delaySeconds) {
 }
 
 void Engine::destroyImmediate(GameObject* object) {
-    if (object) destroyNow(*object);
+    if (object)
+        destroyNow(*object);
 }
 
 void Engine::processDestroys() {
-    if (m_destroyQueue.empty()) return;
+    if (m_destroyQueue.empty())
+        return;
     std::vector<PendingDestroy> queue;
     queue.swap(m_destroyQueue);
     for (PendingDestroy& d : queue) {
@@ -723,14 +804,16 @@ void Engine::processDestroys() {
 }
 
 void Engine::destroyComponentNow(Component& c) {
-    if (c.m_destroying) return;
+    if (c.m_destroying)
+        return;
     c.m_destroying = true;
     if (c.m_enableNotified) {
         c.m_enableNotified = false;
         c.OnDisable();
     }
     stopRoutines(c);
-    if (c.m_awoken) c.OnDestroy();
+    if (c.m_awoken)
+        c.OnDestroy();
     GameObject* go = c.m_gameObject;
     auto& list = go->m_components;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
@@ -739,43 +822,52 @@ void Engine::destroyComponentNow(Component& c) {
 }
 
 void Engine::runDestroyHooks(GameObject& go) {
-    if (go.m_destroying) return;
+    if (go.m_destroying)
+        return;
     go.m_destroying = true;
     std::vector<Transform*> children = go.m_transform->m_children;
-    for (Transform* child : children) runDestroyHooks(*child->gameObject());
+    for (Transform* child : children)
+        runDestroyHooks(*child->gameObject());
     for (auto& cp : go.m_components) {
         Component* c = cp.get();
-        if (c->isTransform()) continue;
+        if (c->isTransform())
+            continue;
         c->m_destroying = true;
         if (c->m_enableNotified) {
             c->m_enableNotified = false;
             c->OnDisable();
         }
         stopRoutines(*c);
-        if (c->m_awoken) c->OnDestroy();
+        if (c->m_awoken)
+            c->OnDestroy();
     }
     go.m_activeInHierarchy = false;
 }
 
 void Engine::destroyNow(GameObject& go) {
-    if (go.m_destroying) return;
+    if (go.m_destroying)
+        return;
     go.m_destroying = true;
     // Children first: each child's hooks still see its parent alive.
     std::vector<Transform*> children = go.m_transform->m_children;
-    for (Transform* child : children) destroyNow(*child->gameObject());
+    for (Transform* child : children)
+        destroyNow(*child->gameObject());
     for (auto& cp : go.m_components) {
         Component* c = cp.get();
-        if (c->isTransform()) continue;
+        if (c->isTransform())
+            continue;
         c->m_destroying = true;
         if (c->m_enableNotified) {
             c->m_enableNotified = false;
             c->OnDisable();
         }
         stopRoutines(*c);
-        if (c->m_awoken) c->OnDestroy();
+        if (c->m_awoken)
+            c->OnDestroy();
     }
     go.m_activeInHierarchy = false;
-    for (auto& cp : go.m_components) forgetBehaviour(*cp);
+    for (auto& cp : go.m_components)
+        forgetBehaviour(*cp);
     Transform* t = go.m_transform;
     Scene* scene = go.m_scene;
     if (t->m_parent) {
@@ -785,7 +877,8 @@ void Engine::destroyNow(GameObject& go) {
     } else {
         auto& roots = scene->m_roots;
         auto it = std::find(roots.begin(), roots.end(), &go);
-        if (it != roots.end()) roots.erase(it);
+        if (it != roots.end())
+            roots.erase(it);
     }
     removeFromScene(go).reset();
 }
@@ -818,29 +911,35 @@ void Engine::forgetBehaviour(Component& c) {
 }
 
 void Engine::compactBehaviours() {
-    if (!m_behavioursDirty) return;
+    if (!m_behavioursDirty)
+        return;
     std::erase(m_behaviours, nullptr);
-    for (size_t i = 0; i < m_behaviours.size(); ++i) m_behaviours[i]->m_slot = i;
+    for (size_t i = 0; i < m_behaviours.size(); ++i)
+        m_behaviours[i]->m_slot = i;
     m_behavioursDirty = false;
 }
 
 void Engine::forEachObjectUntil(const std::function<bool(GameObject&)>& fn) {
     std::function<bool(GameObject&)> walk = [&](GameObject& go) {
-        if (fn(go)) return true;
+        if (fn(go))
+            return true;
         for (Transform* c : go.m_transform->m_children)
-            if (walk(*c->gameObject())) return true;
+            if (walk(*c->gameObject()))
+                return true;
         return false;
     };
     for (Scene* s : {m_active.get(), m_persistent.get()}) {
         std::vector<GameObject*> roots = s->m_roots;
         for (GameObject* go : roots)
-            if (walk(*go)) return;
+            if (walk(*go))
+                return;
     }
 }
 
 void Engine::forEachObject(const std::function<void(GameObject&)>& fn, bool includeInactive) {
     forEachObjectUntil([&](GameObject& go) {
-        if (includeInactive || go.m_activeInHierarchy) fn(go);
+        if (includeInactive || go.m_activeInHierarchy)
+            fn(go);
         return false;
     });
 }
@@ -848,25 +947,29 @@ void Engine::forEachObject(const std::function<void(GameObject&)>& fn, bool incl
 GameObject* Engine::find(const std::string& nameOrPath, bool includeInactive) {
     if (nameOrPath.find('/') != std::string::npos) {
         std::string_view path = nameOrPath;
-        if (path[0] == '/') path.remove_prefix(1);
+        if (path[0] == '/')
+            path.remove_prefix(1);
         size_t slash = path.find('/');
         std::string_view head = path.substr(0, slash);
         std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
         for (Scene* s : {m_active.get(), m_persistent.get()})
             for (GameObject* root : s->m_roots) {
-                if (root->name != head) continue;
+                if (root->name != head)
+                    continue;
                 GameObject* go = root;
                 if (!rest.empty()) {
                     Transform* t = root->m_transform->Find(rest);
                     go = t ? t->gameObject() : nullptr;
                 }
-                if (go && (includeInactive || go->m_activeInHierarchy)) return go;
+                if (go && (includeInactive || go->m_activeInHierarchy))
+                    return go;
             }
         return nullptr;
     }
     GameObject* found = nullptr;
     forEachObjectUntil([&](GameObject& go) {
-        if (go.name == nameOrPath && (includeInactive || go.m_activeInHierarchy)) found = &go;
+        if (go.name == nameOrPath && (includeInactive || go.m_activeInHierarchy))
+            found = &go;
         return found != nullptr;
     });
     return found;
@@ -875,7 +978,8 @@ GameObject* Engine::find(const std::string& nameOrPath, bool includeInactive) {
 void Engine::broadcastApplicationPause(bool paused) {
     for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
         Component* c = m_behaviours[i];
-        if (c && c->m_enabled && c->m_gameObject->m_activeInHierarchy) c->OnApplicationPause(paused);
+        if (c && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
+            c->OnApplicationPause(paused);
     }
 }
 

@@ -34,24 +34,24 @@
 namespace oto {
 
 class Scene {
-public:
+  public:
     std::string name;
     int buildIndex = -1;
-    std::string path;  // file under assets/, empty for a scene made in code
+    std::string path;                                    // file under assets/, empty for a scene made in code
     nlohmann::json settings = nlohmann::json::object();  // the file's top-level "settings" (look)
     const std::vector<GameObject*>& rootObjects() const { return m_roots; }
     size_t objectCount() const { return m_objects.size(); }
 
-private:
+  private:
     friend class Engine;
     std::vector<std::unique_ptr<GameObject>> m_objects;  // owned, any order
-    std::vector<GameObject*> m_roots;                     // hierarchy order
+    std::vector<GameObject*> m_roots;                    // hierarchy order
 };
 
 // A piece of the platform that runs inside the frame loop (physics, input, UI events, rendering).
 // Systems run in the order they were added; one added during a frame joins that frame's later phases.
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void beginFrame() {}
     virtual void fixedStep(float /*dt*/) {}
@@ -88,7 +88,7 @@ struct EngineConfig {
 };
 
 class Engine {
-public:
+  public:
     explicit Engine(EngineConfig config = {});
     ~Engine();
     Engine(const Engine&) = delete;
@@ -98,7 +98,7 @@ public:
     static bool exists();
 
     // --- frame loop
-    void frame(double unscaledDt);    // one frame
+    void frame(double unscaledDt);  // one frame
     void frame() { frame(m_config.frameStep); }
     void runFrames(int count);
     void runSeconds(double seconds);  // whole frames of frameStep until `seconds` of real time pass
@@ -137,7 +137,8 @@ public:
     T* findObjectOfType(bool includeInactive = false) {
         T* found = nullptr;
         forEachObjectUntil([&](GameObject& go) {
-            if (!includeInactive && !go.activeInHierarchy()) return false;
+            if (!includeInactive && !go.activeInHierarchy())
+                return false;
             found = go.GetComponent<T>();
             return found != nullptr;
         });
@@ -147,8 +148,10 @@ public:
     std::vector<T*> findObjectsOfType(bool includeInactive = false) {
         std::vector<T*> out;
         forEachObject([&](GameObject& go) {
-            if (!includeInactive && !go.activeInHierarchy()) return;
-            for (T* c : go.GetComponents<T>()) out.push_back(c);
+            if (!includeInactive && !go.activeInHierarchy())
+                return;
+            for (T* c : go.GetComponents<T>())
+                out.push_back(c);
         });
         return out;
     }
@@ -163,7 +166,8 @@ public:
     template <class T>
     T* system() const {
         for (const auto& s : m_systems)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+            if (auto* t = dynamic_cast<T*>(s.get()))
+                return t;
         return nullptr;
     }
     PrefsStore& prefs() { return *m_prefs; }
@@ -196,10 +200,10 @@ public:
     void runCreationHooks(const std::vector<GameObject*>& roots);
     Scene& templates() { return *m_templates; }
 
-public:
+  public:
     struct Routine;  // a running routine (public so the awaitables can reach the current one)
 
-private:
+  private:
     struct PendingDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
@@ -263,16 +267,22 @@ inline GameObject* Instantiate(const GameObject* original, Transform* parent = n
                                bool worldPositionStays = false) {
     return original ? Engine::get().instantiate(*original, parent, worldPositionStays) : nullptr;
 }
-inline GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                               Transform* parent = nullptr) {
+inline GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                               const Quaternion& rotation, Transform* parent = nullptr) {
     return original ? Engine::get().instantiate(*original, position, rotation, parent) : nullptr;
 }
-inline void Destroy(GameObject* object, float delaySeconds = 0) { Engine::get().destroy(object, delaySeconds); }
+inline void Destroy(GameObject* object, float delaySeconds = 0) {
+    Engine::get().destroy(object, delaySeconds);
+}
 inline void Destroy(Component* component, float delaySeconds = 0) {
     Engine::get().destroy(component, delaySeconds);
 }
-inline void DestroyImmediate(GameObject* object) { Engine::get().destroyImmediate(object); }
-inline void DontDestroyOnLoad(GameObject* object) { Engine::get().dontDestroyOnLoad(object); }
+inline void DestroyImmediate(GameObject* object) {
+    Engine::get().destroyImmediate(object);
+}
+inline void DontDestroyOnLoad(GameObject* object) {
+    Engine::get().dontDestroyOnLoad(object);
+}
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
     return Engine::get().findObjectOfType<T>(includeInactive);

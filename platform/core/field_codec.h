@@ -23,13 +23,13 @@ class Component;
 
 // A broken content file: the file, the JSON path of the bad value and what is wrong with it.
 class ContentError : public std::runtime_error {
-public:
+  public:
     ContentError(const std::string& file, const std::string& jsonPath, const std::string& message);
     std::string file, jsonPath, message;
 };
 
 class LoadContext {
-public:
+  public:
     virtual ~LoadContext() = default;
     [[noreturn]] virtual void fail(const std::string& message) = 0;
     virtual void pushPath(const std::string& key) = 0;
@@ -48,7 +48,7 @@ public:
 };
 
 class SaveContext {
-public:
+  public:
     virtual ~SaveContext() = default;
     virtual Json refTo(const Object* target) = 0;
 };
@@ -73,7 +73,8 @@ struct FieldCodec {
 template <>
 struct FieldCodec<bool> {
     static void read(const Json& j, bool& out, LoadContext& ctx) {
-        if (!j.is_boolean()) ctx.fail("expected true or false");
+        if (!j.is_boolean())
+            ctx.fail("expected true or false");
         out = j.get<bool>();
     }
     static Json write(bool v, SaveContext&) { return v; }
@@ -82,7 +83,8 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
     static void read(const Json& j, int& out, LoadContext& ctx) {
-        if (!j.is_number_integer()) ctx.fail("expected an integer");
+        if (!j.is_number_integer())
+            ctx.fail("expected an integer");
         out = j.get<int>();
     }
     static Json write(int v, SaveContext&) { return v; }
@@ -91,9 +93,11 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
     static void read(const Json& j, float& out, LoadContext& ctx) {
-        if (!j.is_number()) ctx.fail("expected a number");
+        if (!j.is_number())
+            ctx.fail("expected a number");
         out = j.get<float>();
-        if (!std::isfinite(out)) ctx.fail("number out of range");
+        if (!std::isfinite(out))
+            ctx.fail("number out of range");
     }
     static Json write(float v, SaveContext&) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
 };
@@ -101,7 +105,8 @@ struct FieldCodec<float> {
 template <>
 struct FieldCodec<double> {
     static void read(const Json& j, double& out, LoadContext& ctx) {
-        if (!j.is_number()) ctx.fail("expected a number");
+        if (!j.is_number())
+            ctx.fail("expected a number");
         out = j.get<double>();
     }
     static Json write(double v, SaveContext&) { return std::isfinite(v) ? Json(v) : Json(nullptr); }
@@ -110,7 +115,8 @@ struct FieldCodec<double> {
 template <>
 struct FieldCodec<std::string> {
     static void read(const Json& j, std::string& out, LoadContext& ctx) {
-        if (!j.is_string()) ctx.fail("expected a string");
+        if (!j.is_string())
+            ctx.fail("expected a string");
         out = j.get<std::string>();
     }
     static Json write(const std::string& v, SaveContext&) { return v; }
@@ -122,9 +128,11 @@ void readFloats(const Json& j, float* out, LoadContext& ctx, int minCount = N) {
     if (!j.is_array() || int(j.size()) < minCount || int(j.size()) > N)
         ctx.fail("expected an array of " + std::to_string(N) + " numbers");
     for (int i = 0; i < int(j.size()); ++i) {
-        if (!j[size_t(i)].is_number()) ctx.fail("expected an array of numbers");
+        if (!j[size_t(i)].is_number())
+            ctx.fail("expected an array of numbers");
         out[i] = j[size_t(i)].get<float>();
-        if (!std::isfinite(out[i])) ctx.fail("number out of range");
+        if (!std::isfinite(out[i]))
+            ctx.fail("number out of range");
     }
 }
 }  // namespace detail
@@ -171,7 +179,8 @@ struct FieldCodec<Color> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static void read(const Json& j, std::vector<T>& out, LoadContext& ctx) {
-        if (!j.is_array()) ctx.fail("expected an array");
+        if (!j.is_array())
+            ctx.fail("expected an array");
         out.clear();
         out.resize(j.size());  // sized now: deferred reference fixups keep pointing at their element
         for (size_t i = 0; i < j.size(); ++i) {
@@ -181,7 +190,8 @@ struct FieldCodec<std::vector<T>> {
     }
     static Json write(const std::vector<T>& v, SaveContext& ctx) {
         Json a = Json::array();
-        for (const T& e : v) a.push_back(FieldCodec<T>::write(e, ctx));
+        for (const T& e : v)
+            a.push_back(FieldCodec<T>::write(e, ctx));
         return a;
     }
 };
@@ -191,16 +201,20 @@ template <class T>
 struct FieldCodec<Ref<T>> {
     static void read(const Json& j, Ref<T>& out, LoadContext& ctx) {
         out = nullptr;
-        if (j.is_null()) return;
-        if (!j.is_string() && !j.is_object()) ctx.fail("expected an object path, null or a {\"prefab\": …}");
+        if (j.is_null())
+            return;
+        if (!j.is_string() && !j.is_object())
+            ctx.fail("expected an object path, null or a {\"prefab\": …}");
         ctx.defer([&out, j, &ctx] {
             LoadContext::Resolved r = ctx.resolve(j);
             if constexpr (std::is_same_v<T, GameObject>) {
                 out = r.object;
             } else {
                 T* c = r.component ? dynamic_cast<T*>(r.component) : nullptr;
-                if (!c && r.object) c = pickComponent<T>(r.object);
-                if (!c) ctx.fail("the referenced object has no component of the wanted type");
+                if (!c && r.object)
+                    c = pickComponent<T>(r.object);
+                if (!c)
+                    ctx.fail("the referenced object has no component of the wanted type");
                 out = c;
             }
         });

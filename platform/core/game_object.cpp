@@ -7,10 +7,13 @@ namespace oto {
 
 GameObject::~GameObject() {
     // Components go before the object (their handles die first, like their hooks ran first).
-    while (!m_components.empty()) m_components.pop_back();
+    while (!m_components.empty())
+        m_components.pop_back();
 }
 
-void GameObject::SetActive(bool active) { Engine::get().setActive(*this, active); }
+void GameObject::SetActive(bool active) {
+    Engine::get().setActive(*this, active);
+}
 
 Component* GameObject::addComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
@@ -33,10 +36,12 @@ void GameObject::setTransform(std::unique_ptr<Transform> t) {
     t->m_localScale = old->m_localScale;
     t->m_parent = old->m_parent;
     t->m_children = std::move(old->m_children);
-    for (Transform* child : t->m_children) child->m_parent = t.get();
+    for (Transform* child : t->m_children)
+        child->m_parent = t.get();
     if (t->m_parent)
         for (Transform*& sibling : t->m_parent->m_children)
-            if (sibling == old) sibling = t.get();
+            if (sibling == old)
+                sibling = t.get();
     m_transform = t.get();
     m_components[0] = std::move(t);
 }
@@ -50,13 +55,16 @@ Component* GameObject::AddComponent(const std::string& typeName) {
     return addComponent(info->create());
 }
 
-GameObject* GameObject::Find(const std::string& nameOrPath) { return Engine::get().find(nameOrPath, false); }
+GameObject* GameObject::Find(const std::string& nameOrPath) {
+    return Engine::get().find(nameOrPath, false);
+}
 
 GameObject* GameObject::FindWithTag(const std::string& tag) {
     GameObject* found = nullptr;
     Engine::get().forEachObject(
         [&](GameObject& go) {
-            if (!found && go.tag == tag) found = &go;
+            if (!found && go.tag == tag)
+                found = &go;
         },
         false);
     return found;
@@ -66,7 +74,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
     std::vector<GameObject*> out;
     Engine::get().forEachObject(
         [&](GameObject& go) {
-            if (go.tag == tag) out.push_back(&go);
+            if (go.tag == tag)
+                out.push_back(&go);
         },
         false);
     return out;
@@ -74,7 +83,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(const std::string& t
 
 std::string GameObject::path() const {
     std::string p = name;
-    for (Transform* t = m_transform->parent(); t; t = t->parent()) p = t->gameObject()->name + "/" + p;
+    for (Transform* t = m_transform->parent(); t; t = t->parent())
+        p = t->gameObject()->name + "/" + p;
     return p;
 }
 

@@ -14,7 +14,7 @@ namespace oto {
 class Scene;
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     std::string name;
@@ -39,22 +39,27 @@ public:
     template <class T>
     T* GetComponent() const {
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) return t;
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying)
+                return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (const auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying) out.push_back(t);
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->m_destroying)
+                out.push_back(t);
         return out;
     }
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        if (!includeInactive && !m_activeInHierarchy) return nullptr;
-        if (T* t = GetComponent<T>()) return t;
+        if (!includeInactive && !m_activeInHierarchy)
+            return nullptr;
+        if (T* t = GetComponent<T>())
+            return t;
         for (Transform* c : m_transform->children())
-            if (T* t = c->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+            if (T* t = c->gameObject()->GetComponentInChildren<T>(includeInactive))
+                return t;
         return nullptr;
     }
     template <class T>
@@ -66,7 +71,8 @@ public:
     template <class T>
     T* GetComponentInParent() const {
         for (Transform* t = m_transform; t; t = t->parent())
-            if (T* c = t->gameObject()->GetComponent<T>()) return c;
+            if (T* c = t->gameObject()->GetComponent<T>())
+                return c;
         return nullptr;
     }
 
@@ -86,7 +92,7 @@ public:
     // "Canvas/Panels/GameOver": names from the root down.
     std::string path() const;
 
-private:
+  private:
     friend class Engine;
     friend class Component;
     friend struct SceneLoaderAccess;
@@ -95,8 +101,10 @@ private:
     void setTransform(std::unique_ptr<Transform> t);
     template <class T>
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
-        if (!includeInactive && !m_activeInHierarchy) return;
-        for (T* t : GetComponents<T>()) out.push_back(t);
+        if (!includeInactive && !m_activeInHierarchy)
+            return;
+        for (T* t : GetComponents<T>())
+            out.push_back(t);
         for (Transform* c : m_transform->children())
             c->gameObject()->collectInChildren<T>(out, includeInactive);
     }

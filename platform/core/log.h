@@ -16,7 +16,7 @@ struct LogLine {
 };
 
 class Log {
-public:
+  public:
     static void info(std::string_view message);
     static void warning(std::string_view message);
     static void error(std::string_view message);

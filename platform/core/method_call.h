@@ -12,7 +12,7 @@ struct MethodCall {
     Ref<GameObject> target;
     std::string component;
     std::string method;
-    Json arg;  // null, or the one int/float/string/bool argument
+    Json arg;             // null, or the one int/float/string/bool argument
     bool invoke() const;  // false (and a log line) when the target, component or method is missing
 };
 

@@ -50,7 +50,8 @@ Object::~Object() {
 
 Object* Object::fromHandle(uint32_t index, uint32_t generation) {
     HandleTable& t = table();
-    if (index >= t.slots.size()) return nullptr;
+    if (index >= t.slots.size())
+        return nullptr;
     const Slot& s = t.slots[index];
     return s.generation == generation ? s.object : nullptr;
 }

@@ -3,15 +3,15 @@
 // point at them. A handle is a slot index plus a generation: when the object is destroyed its slot's
 // generation moves on, so every Ref to it reads as none from then on, and no one keeps a dangling
 // pointer across frames.
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <vector>
 
 namespace oto {
 
 class Object {
-public:
+  public:
     Object();
     virtual ~Object();
     Object(const Object&) = delete;
@@ -25,7 +25,7 @@ public:
     // Looks an object up by handle; nullptr when the handle is stale.
     static Object* fromHandle(uint32_t index, uint32_t generation);
 
-private:
+  private:
     uint32_t m_index;
     uint32_t m_generation;
     uint64_t m_instanceId;
@@ -34,7 +34,7 @@ private:
 // Weak, generation-checked reference. Reads as none (nullptr, false) once the target is destroyed.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* object) {  // NOLINT: implicit on purpose, like assigning a reference in the editor
@@ -44,11 +44,11 @@ public:
         }
     }
     template <class U>
-        requires std::is_base_of_v<T, U>
-    Ref(const Ref<U>& other) : Ref(other.get()) {}
+    requires std::is_base_of_v<T, U> Ref(const Ref<U>& other) : Ref(other.get()) {}
 
     T* get() const {
-        if (m_generation == 0) return nullptr;
+        if (m_generation == 0)
+            return nullptr;
         return static_cast<T*>(Object::fromHandle(m_index, m_generation));
     }
     T* operator->() const { return get(); }
@@ -61,7 +61,7 @@ public:
     uint32_t index() const { return m_index; }
     uint32_t generation() const { return m_generation; }
 
-private:
+  private:
     uint32_t m_index = 0;
     uint32_t m_generation = 0;  // 0 is never a live generation: a default Ref is none
 };

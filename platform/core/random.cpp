@@ -10,12 +10,15 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void RandomGenerator::reseed(uint64_t seed) {
     uint64_t x = seed;
-    for (uint64_t& s : m_s) s = splitmix(x);
+    for (uint64_t& s : m_s)
+        s = splitmix(x);
 }
 
 uint64_t RandomGenerator::next() {
@@ -30,10 +33,13 @@ uint64_t RandomGenerator::next() {
     return result;
 }
 
-double RandomGenerator::nextDouble() { return double(next() >> 11) * (1.0 / 9007199254740992.0); }
+double RandomGenerator::nextDouble() {
+    return double(next() >> 11) * (1.0 / 9007199254740992.0);
+}
 
 int Random::Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     uint64_t span = uint64_t(int64_t(max) - int64_t(min));
     return int(int64_t(min) + int64_t(Engine::get().random().next() % span));
 }
@@ -43,8 +49,12 @@ float Random::Range(float min, float max) {
     return float(min + (double(max) - min) * u);
 }
 
-float Random::value() { return Range(0.0f, 1.0f); }
+float Random::value() {
+    return Range(0.0f, 1.0f);
+}
 
-void Random::InitState(uint64_t seed) { Engine::get().random().reseed(seed); }
+void Random::InitState(uint64_t seed) {
+    Engine::get().random().reseed(seed);
+}
 
 }  // namespace oto

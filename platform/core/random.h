@@ -5,13 +5,13 @@
 namespace oto {
 
 class RandomGenerator {
-public:
+  public:
     explicit RandomGenerator(uint64_t seed = 0) { reseed(seed); }
     void reseed(uint64_t seed);
-    uint64_t next();  // xoshiro256**: fast, and the same on every platform
+    uint64_t next();      // xoshiro256**: fast, and the same on every platform
     double nextDouble();  // 0..1, exclusive of 1
 
-private:
+  private:
     uint64_t m_s[4];
 };
 

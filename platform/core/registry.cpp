@@ -12,7 +12,8 @@ const FieldInfo* TypeInfo::findField(const std::string& n) const {
 
 const MethodInfo* TypeInfo::findMethod(const std::string& n) const {
     for (const MethodInfo& m : methods)
-        if (m.name == n) return &m;
+        if (m.name == n)
+            return &m;
     return nullptr;
 }
 
@@ -23,7 +24,8 @@ Registry& Registry::get() {
 
 TypeInfo& Registry::add(const std::string& name, std::type_index type) {
     auto it = m_byName.find(name);
-    if (it != m_byName.end()) return *it->second;
+    if (it != m_byName.end())
+        return *it->second;
     auto info = std::make_unique<TypeInfo>();
     info->name = name;
     info->type = type;
@@ -45,7 +47,8 @@ const TypeInfo* Registry::find(std::type_index type) const {
 
 Json Registry::dumpStatics(SaveContext& ctx) const {
     Json j = Json::object();
-    for (const auto& [name, fn] : m_statics) j[name] = fn(ctx);
+    for (const auto& [name, fn] : m_statics)
+        j[name] = fn(ctx);
     return j;
 }
 
@@ -53,17 +56,26 @@ bool Registry::invoke(Component& target, const std::string& method, const Json& 
     const TypeInfo* info = typeOf(target);
     const MethodInfo* m = info ? info->findMethod(method) : nullptr;
     if (!m) {
-        Log::error("no button method \"" + method + "\" on " + (info ? info->name : std::string("this component")) +
-                   " of " + target.gameObject()->name);
+        Log::error("no button method \"" + method + "\" on " +
+                   (info ? info->name : std::string("this component")) + " of " + target.gameObject()->name);
         return false;
     }
     bool ok = true;
     switch (m->arg) {
-        case ArgKind::None: break;
-        case ArgKind::Int: ok = arg.is_number_integer(); break;
-        case ArgKind::Float: ok = arg.is_number(); break;
-        case ArgKind::String: ok = arg.is_string(); break;
-        case ArgKind::Bool: ok = arg.is_boolean(); break;
+        case ArgKind::None:
+            break;
+        case ArgKind::Int:
+            ok = arg.is_number_integer();
+            break;
+        case ArgKind::Float:
+            ok = arg.is_number();
+            break;
+        case ArgKind::String:
+            ok = arg.is_string();
+            break;
+        case ArgKind::Bool:
+            ok = arg.is_boolean();
+            break;
     }
     if (!ok) {
         Log::error("button method " + info->name + "." + method + " got an argument of the wrong kind");
@@ -74,19 +86,23 @@ bool Registry::invoke(Component& target, const std::string& method, const Json& 
 }
 
 void readRecordFields(const TypeInfo& info, void* owner, const Json& j, LoadContext& ctx) {
-    if (!j.is_object()) ctx.fail("expected a JSON object (" + info.name + ")");
+    if (!j.is_object())
+        ctx.fail("expected a JSON object (" + info.name + ")");
     for (auto it = j.begin(); it != j.end(); ++it) {
-        if (!it.key().empty() && it.key()[0] == '_') continue;
+        if (!it.key().empty() && it.key()[0] == '_')
+            continue;
         PathScope scope(ctx, it.key());
         const FieldInfo* f = info.findField(it.key());
-        if (!f) ctx.fail("unknown field \"" + it.key() + "\" of " + info.name);
+        if (!f)
+            ctx.fail("unknown field \"" + it.key() + "\" of " + info.name);
         f->read(owner, it.value(), ctx);
     }
 }
 
 Json writeRecordFields(const TypeInfo& info, const void* owner, SaveContext& ctx) {
     Json j = Json::object();
-    for (const FieldInfo& f : info.fields) j[f.name] = f.write(owner, ctx);
+    for (const FieldInfo& f : info.fields)
+        j[f.name] = f.write(owner, ctx);
     return j;
 }
 

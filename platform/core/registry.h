@@ -56,13 +56,12 @@ class Registry;
 
 template <class T>
 class TypeBuilder {
-public:
+  public:
     TypeBuilder(Registry& r, TypeInfo& info) : m_registry(r), m_info(info) {}
 
     // A member of T or of one of its bases.
     template <class M, class C>
-        requires std::is_base_of_v<C, T>
-    TypeBuilder& field(const std::string& name, M C::*member) {
+    requires std::is_base_of_v<C, T> TypeBuilder& field(const std::string& name, M C::*member) {
         FieldInfo f;
         f.name = name;
         f.read = [member](void* owner, const Json& j, LoadContext& ctx) {
@@ -98,7 +97,8 @@ public:
     TypeBuilder& base();
 
     TypeBuilder& method(const std::string& name, void (T::*fn)()) {
-        return addMethod(name, ArgKind::None, [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); });
+        return addMethod(name, ArgKind::None,
+                         [fn](Component& c, const Json&) { (static_cast<T&>(c).*fn)(); });
     }
     TypeBuilder& method(const std::string& name, void (T::*fn)(int)) {
         return addMethod(name, ArgKind::Int,
@@ -123,7 +123,7 @@ public:
         });
     }
 
-private:
+  private:
     void add(FieldInfo f) {
         auto it = m_info.fieldIndex.find(f.name);
         if (it != m_info.fieldIndex.end()) {
@@ -133,7 +133,8 @@ private:
         m_info.fieldIndex[f.name] = m_info.fields.size();
         m_info.fields.push_back(std::move(f));
     }
-    TypeBuilder& addMethod(const std::string& name, ArgKind kind, std::function<void(Component&, const Json&)> fn) {
+    TypeBuilder& addMethod(const std::string& name, ArgKind kind,
+                           std::function<void(Component&, const Json&)> fn) {
         m_info.methods.push_back({name, kind, std::move(fn)});
         return *this;
     }
@@ -142,7 +143,7 @@ private:
 };
 
 class Registry {
-public:
+  public:
     static Registry& get();
 
     // Registering a type twice keeps the first registration (every module's register function can
@@ -150,7 +151,8 @@ public:
     template <class T>
     TypeBuilder<T> component(const std::string& name) {
         TypeInfo& info = add(name, typeid(T));
-        if (!info.create) info.create = [] { return std::unique_ptr<Component>(new T()); };
+        if (!info.create)
+            info.create = [] { return std::unique_ptr<Component>(new T()); };
         info.isTransform = std::is_base_of_v<Transform, T>;
         return TypeBuilder<T>(*this, info);
     }
@@ -175,7 +177,7 @@ public:
     // unknown or the argument has the wrong kind.
     bool invoke(Component& target, const std::string& method, const Json& arg) const;
 
-private:
+  private:
     TypeInfo& add(const std::string& name, std::type_index type);
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_byName;
     std::unordered_map<std::type_index, TypeInfo*> m_byType;
@@ -187,7 +189,8 @@ template <class B>
 TypeBuilder<T>& TypeBuilder<T>::base() {
     static_assert(std::is_base_of_v<B, T>);
     const TypeInfo* b = m_registry.find(std::type_index(typeid(B)));
-    if (!b) return *this;
+    if (!b)
+        return *this;
     for (const FieldInfo& f : b->fields) {
         FieldInfo copy;
         copy.name = f.name;
@@ -200,7 +203,8 @@ TypeBuilder<T>& TypeBuilder<T>::base() {
         };
         add(std::move(copy));
     }
-    for (const MethodInfo& m : b->methods) m_info.methods.push_back(m);
+    for (const MethodInfo& m : b->methods)
+        m_info.methods.push_back(m);
     return *this;
 }
 
@@ -216,11 +220,13 @@ Json writeRecordFields(const TypeInfo& info, const void* owner, SaveContext& ctx
 template <class T>
 void FieldCodec<T>::read(const Json& j, T& out, LoadContext& ctx) {
     if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer()) ctx.fail("expected an integer (enumeration value)");
+        if (!j.is_number_integer())
+            ctx.fail("expected an integer (enumeration value)");
         out = static_cast<T>(j.get<int>());
     } else {
         const TypeInfo* info = Registry::get().find(std::type_index(typeid(T)));
-        if (!info) ctx.fail("record type is not registered");
+        if (!info)
+            ctx.fail("record type is not registered");
         readRecordFields(*info, &out, j, ctx);
     }
 }
@@ -231,7 +237,8 @@ Json FieldCodec<T>::write(const T& value, SaveContext& ctx) {
         return static_cast<int>(value);
     } else {
         const TypeInfo* info = Registry::get().find(std::type_index(typeid(T)));
-        if (!info) return nullptr;
+        if (!info)
+            return nullptr;
         return writeRecordFields(*info, &value, ctx);
     }
 }

@@ -16,9 +16,11 @@ std::unordered_map<std::string, Ref<GameObject>>& prefabCache() {
 
 // "prefabs/car.json" stays as it is; a bare name is a loadable resource under resources/.
 std::string prefabFile(const std::string& path) {
-    if (path.find('/') != std::string::npos) return path;
+    if (path.find('/') != std::string::npos)
+        return path;
     std::string p = "resources/" + path;
-    if (p.size() < 5 || p.substr(p.size() - 5) != ".json") p += ".json";
+    if (p.size() < 5 || p.substr(p.size() - 5) != ".json")
+        p += ".json";
     return p;
 }
 
@@ -27,12 +29,14 @@ std::string prefabFile(const std::string& path) {
 GameObject* Resources::LoadPrefab(const std::string& path) {
     auto& cache = prefabCache();
     auto it = cache.find(path);
-    if (it != cache.end() && it->second) return it->second.get();
+    if (it != cache.end() && it->second)
+        return it->second.get();
     Engine& engine = Engine::get();
     std::string file = prefabFile(path);
     try {
         const Json& j = SceneLoader::readAssetJson(engine, file);
-        std::vector<GameObject*> roots = SceneLoader::load(engine, Json::array({j}), file, &engine.templates(), nullptr);
+        std::vector<GameObject*> roots =
+            SceneLoader::load(engine, Json::array({j}), file, &engine.templates(), nullptr);
         cache[path] = roots[0];
         return roots[0];
     } catch (const ContentError& e) {
@@ -43,7 +47,8 @@ GameObject* Resources::LoadPrefab(const std::string& path) {
 
 std::optional<std::string> Resources::ReadFile(const std::string& path) {
     std::ifstream in(fullPath(path), std::ios::binary);
-    if (!in) return std::nullopt;
+    if (!in)
+        return std::nullopt;
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
@@ -51,11 +56,14 @@ std::optional<std::string> Resources::ReadFile(const std::string& path) {
 
 std::optional<std::string> Resources::LoadText(const std::string& path) {
     std::optional<std::string> text = ReadFile(path);
-    if (!text) Log::warning("text asset \"" + path + "\" not found under assets/");
+    if (!text)
+        Log::warning("text asset \"" + path + "\" not found under assets/");
     return text;
 }
 
-std::string Resources::fullPath(const std::string& path) { return Engine::get().assetPath(path); }
+std::string Resources::fullPath(const std::string& path) {
+    return Engine::get().assetPath(path);
+}
 
 Resources::Cache& Resources::assetCache() {
     static Cache cache;

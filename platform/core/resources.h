@@ -12,7 +12,7 @@ namespace oto {
 class GameObject;
 
 class Resources {
-public:
+  public:
     // A prefab template by path ("prefabs/car.json", or "finish_area (1)" for
     // "resources/finish_area (1).json"). Loaded once; nullptr and an error line when it is missing or
     // broken. Templates are inactive copies outside every scene: clone them with Instantiate.
@@ -29,7 +29,8 @@ public:
         auto key = std::make_pair(std::type_index(typeid(T)), path);
         auto& cache = assetCache();
         auto it = cache.find(key);
-        if (it != cache.end()) return std::static_pointer_cast<T>(it->second);
+        if (it != cache.end())
+            return std::static_pointer_cast<T>(it->second);
         std::string error;
         std::shared_ptr<T> asset = T::loadAsset(fullPath(path), error);
         if (!asset) {
@@ -42,7 +43,7 @@ public:
     static std::string fullPath(const std::string& path);
     static void clearCache();  // a fresh engine starts with an empty cache
 
-private:
+  private:
     struct KeyHash {
         size_t operator()(const std::pair<std::type_index, std::string>& k) const {
             return k.first.hash_code() ^ std::hash<std::string>()(k.second);

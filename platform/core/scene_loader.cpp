@@ -25,10 +25,13 @@ namespace {
 
 // One file being loaded: its objects in hierarchy order, their paths and the reference fixups.
 class FileContext : public LoadContext {
-public:
-    FileContext(Engine& engine, std::string file, Scene* scene) : m_engine(engine), m_file(std::move(file)), m_scene(scene) {}
+  public:
+    FileContext(Engine& engine, std::string file, Scene* scene)
+        : m_engine(engine), m_file(std::move(file)), m_scene(scene) {}
 
-    [[noreturn]] void fail(const std::string& message) override { throw ContentError(m_file, pathString(), message); }
+    [[noreturn]] void fail(const std::string& message) override {
+        throw ContentError(m_file, pathString(), message);
+    }
     void pushPath(const std::string& key) override { m_path.push_back(key); }
     void popPath() override { m_path.pop_back(); }
     void defer(std::function<void()> fixup) override { m_fixups.push_back({m_path, std::move(fixup)}); }
@@ -37,18 +40,21 @@ public:
         Resolved r;
         if (ref.is_string()) {
             auto it = m_byPath.find(ref.get<std::string>());
-            if (it == m_byPath.end()) fail("no object at path \"" + ref.get<std::string>() + "\" in this file");
+            if (it == m_byPath.end())
+                fail("no object at path \"" + ref.get<std::string>() + "\" in this file");
             r.object = it->second;
             return r;
         }
         if (ref.contains("local")) {
             const Json& k = ref["local"];
-            if (!k.is_number_integer() || k.get<int64_t>() < 0 || size_t(k.get<int64_t>()) >= m_objects.size())
+            if (!k.is_number_integer() || k.get<int64_t>() < 0 ||
+                size_t(k.get<int64_t>()) >= m_objects.size())
                 fail("local reference out of range");
             r.object = m_objects[size_t(k.get<int64_t>())];
             if (ref.contains("component")) {
                 size_t c = ref["component"].get<size_t>();
-                if (c >= r.object->components().size()) fail("component index out of range");
+                if (c >= r.object->components().size())
+                    fail("component index out of range");
                 r.component = r.object->components()[c].get();
             }
             return r;
@@ -65,9 +71,11 @@ public:
             return r;  // a clone of something pointing at an object destroyed since reads as none
         }
         if (ref.contains("prefab")) {
-            if (!ref["prefab"].is_string()) fail("\"prefab\" must be a file path");
+            if (!ref["prefab"].is_string())
+                fail("\"prefab\" must be a file path");
             GameObject* t = Resources::LoadPrefab(ref["prefab"].get<std::string>());
-            if (!t) fail("prefab \"" + ref["prefab"].get<std::string>() + "\" could not be loaded");
+            if (!t)
+                fail("prefab \"" + ref["prefab"].get<std::string>() + "\" could not be loaded");
             r.object = t;
             return r;
         }
@@ -91,7 +99,8 @@ public:
 
     std::string pathString() const {
         std::string s;
-        for (const std::string& p : m_path) s += "/" + p;
+        for (const std::string& p : m_path)
+            s += "/" + p;
         return s;
     }
 
@@ -111,32 +120,40 @@ public:
     std::vector<std::string> m_path;
 };
 
-bool isNote(const std::string& key) { return !key.empty() && key[0] == '_'; }
+bool isNote(const std::string& key) {
+    return !key.empty() && key[0] == '_';
+}
 
 void readFields(const TypeInfo& info, void* owner, const Json& j, LoadContext& ctx,
                 std::initializer_list<const char*> skip) {
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
         bool skipped = isNote(key);
-        for (const char* s : skip) skipped = skipped || key == s;
-        if (skipped) continue;
+        for (const char* s : skip)
+            skipped = skipped || key == s;
+        if (skipped)
+            continue;
         PathScope scope(ctx, key);
         const FieldInfo* f = info.findField(key);
-        if (!f) ctx.fail("unknown field \"" + key + "\" of " + info.name);
+        if (!f)
+            ctx.fail("unknown field \"" + key + "\" of " + info.name);
         f->read(owner, it.value(), ctx);
     }
 }
 
 Component* readComponent(GameObject& go, const Json& cj, LoadContext& ctx) {
-    if (!cj.is_object()) ctx.fail("a component must be a JSON object");
-    if (!cj.contains("type") || !cj["type"].is_string()) ctx.fail("a component needs a \"type\"");
+    if (!cj.is_object())
+        ctx.fail("a component must be a JSON object");
+    if (!cj.contains("type") || !cj["type"].is_string())
+        ctx.fail("a component needs a \"type\"");
     const std::string type = cj["type"].get<std::string>();
     const TypeInfo* info = Registry::get().find(type);
     if (!info || !info->create) {
         PathScope scope(ctx, "type");
         ctx.fail("unknown component type \"" + type + "\"");
     }
-    if (info->isTransform) ctx.fail("\"" + type + "\" goes in \"transform\", not in \"components\"");
+    if (info->isTransform)
+        ctx.fail("\"" + type + "\" goes in \"transform\", not in \"components\"");
     Component* c = go.AddComponent(type);
     if (cj.contains("enabled")) {
         PathScope scope(ctx, "enabled");
@@ -149,7 +166,8 @@ Component* readComponent(GameObject& go, const Json& cj, LoadContext& ctx) {
 }
 
 void readTransform(GameObject& go, const Json& tj, LoadContext& ctx) {
-    if (!tj.is_object()) ctx.fail("\"transform\" must be a JSON object");
+    if (!tj.is_object())
+        ctx.fail("\"transform\" must be a JSON object");
     if (tj.contains("type")) {
         std::string type = tj["type"].is_string() ? tj["type"].get<std::string>() : "";
         const TypeInfo* info = Registry::get().find(type);
@@ -157,7 +175,8 @@ void readTransform(GameObject& go, const Json& tj, LoadContext& ctx) {
             PathScope scope(ctx, "type");
             ctx.fail("unknown transform type \"" + type + "\"");
         }
-        if (Registry::get().typeOf(*go.transform()) != info) go.AddComponent(type);  // replaces the transform
+        if (Registry::get().typeOf(*go.transform()) != info)
+            go.AddComponent(type);  // replaces the transform
     }
     const TypeInfo* info = Registry::get().typeOf(*go.transform());
     readFields(*info, go.transform(), tj, ctx, {"type"});
@@ -176,7 +195,8 @@ void readObjectHeader(GameObject& go, const Json& j, LoadContext& ctx) {
     if (j.contains("layer")) {
         PathScope s(ctx, "layer");
         FieldCodec<int>::read(j["layer"], go.layer, ctx);
-        if (go.layer < 0 || go.layer > 31) ctx.fail("layer must be 0..31");
+        if (go.layer < 0 || go.layer > 31)
+            ctx.fail("layer must be 0..31");
     }
     if (j.contains("active")) {
         PathScope s(ctx, "active");
@@ -193,11 +213,14 @@ void readObjectHeader(GameObject& go, const Json& j, LoadContext& ctx) {
 }  // namespace
 
 GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std::string& parentPath) {
-    if (!j.is_object()) fail("an object must be a JSON object");
-    static const char* const kKeys[] = {"name", "tag", "layer", "active", "transform", "components", "children", "prefab"};
+    if (!j.is_object())
+        fail("an object must be a JSON object");
+    static const char* const kKeys[] = {"name",      "tag",        "layer",    "active",
+                                        "transform", "components", "children", "prefab"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = isNote(it.key());
-        for (const char* k : kKeys) known = known || it.key() == k;
+        for (const char* k : kKeys)
+            known = known || it.key() == k;
         if (!known) {
             PathScope s(*this, it.key());
             fail("unknown object key \"" + it.key() + "\"");
@@ -207,7 +230,8 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
     GameObject* go = nullptr;
     if (j.contains("prefab")) {
         PathScope s(*this, "prefab");
-        if (!j["prefab"].is_string()) fail("\"prefab\" must be a file path");
+        if (!j["prefab"].is_string())
+            fail("\"prefab\" must be a file path");
         const std::string prefabPath = j["prefab"].get<std::string>();
         const Json* found = nullptr;
         try {
@@ -219,7 +243,8 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
         // The prefab's own references resolve inside the prefab file.
         FileContext sub(m_engine, prefabPath, m_scene);
         go = sub.loadObject(pj, parent, "");
-        if (!parent) m_created.push_back(go);
+        if (!parent)
+            m_created.push_back(go);
         sub.runFixups();
         readObjectHeader(*go, j, *this);  // overrides, in this file's context
         // Register the instance's objects here under the (possibly renamed) instance path.
@@ -236,7 +261,8 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
         if (j.contains("components")) {
             PathScope cs(*this, "components");
             const Json& comps = j["components"];
-            if (!comps.is_array()) fail("\"components\" must be an array");
+            if (!comps.is_array())
+                fail("\"components\" must be an array");
             for (size_t i = 0; i < comps.size(); ++i) {
                 PathScope is(*this, std::to_string(i));
                 const Json& cj = comps[i];
@@ -253,13 +279,15 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
                     readFields(*info, existing, cj, *this, {"type", "enabled"});
                 else
                     readComponent(*go, cj, *this);
-                if (existing && cj.contains("enabled")) existing->setEnabled(cj["enabled"].get<bool>());
+                if (existing && cj.contains("enabled"))
+                    existing->setEnabled(cj["enabled"].get<bool>());
             }
         }
         if (j.contains("children")) {
             PathScope cs(*this, "children");
             const Json& ch = j["children"];
-            if (!ch.is_array()) fail("\"children\" must be an array");
+            if (!ch.is_array())
+                fail("\"children\" must be an array");
             for (size_t i = 0; i < ch.size(); ++i) {
                 PathScope is(*this, std::to_string(i));
                 loadObject(ch[i], go->transform(), root);
@@ -280,7 +308,8 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
     if (j.contains("components")) {
         PathScope cs(*this, "components");
         const Json& comps = j["components"];
-        if (!comps.is_array()) fail("\"components\" must be an array");
+        if (!comps.is_array())
+            fail("\"components\" must be an array");
         for (size_t i = 0; i < comps.size(); ++i) {
             PathScope is(*this, std::to_string(i));
             readComponent(*go, comps[i], *this);
@@ -289,7 +318,8 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
     if (j.contains("children")) {
         PathScope cs(*this, "children");
         const Json& ch = j["children"];
-        if (!ch.is_array()) fail("\"children\" must be an array");
+        if (!ch.is_array())
+            fail("\"children\" must be an array");
         for (size_t i = 0; i < ch.size(); ++i) {
             PathScope is(*this, std::to_string(i));
             loadObject(ch[i], go->transform(), myPath);
@@ -298,12 +328,13 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
     return go;
 }
 
-std::vector<GameObject*> SceneLoader::load(Engine& engine, const Json& objects, const std::string& file, Scene* scene,
-                                           Transform* parent) {
+std::vector<GameObject*> SceneLoader::load(Engine& engine, const Json& objects, const std::string& file,
+                                           Scene* scene, Transform* parent) {
     FileContext ctx(engine, file, scene);
     std::vector<GameObject*> roots;
     try {
-        if (!objects.is_array()) ctx.fail("\"objects\" must be an array");
+        if (!objects.is_array())
+            ctx.fail("\"objects\" must be an array");
         ctx.pushPath("objects");
         for (size_t i = 0; i < objects.size(); ++i) {
             PathScope s(ctx, std::to_string(i));
@@ -312,9 +343,11 @@ std::vector<GameObject*> SceneLoader::load(Engine& engine, const Json& objects, 
         ctx.popPath();
         ctx.runFixups();
     } catch (...) {
-        for (GameObject* go : ctx.m_created) engine.destroyImmediate(go);
+        for (GameObject* go : ctx.m_created)
+            engine.destroyImmediate(go);
         if (parent)
-            for (GameObject* go : roots) engine.destroyImmediate(go);
+            for (GameObject* go : roots)
+                engine.destroyImmediate(go);
         throw;
     }
     return roots;
@@ -323,36 +356,43 @@ std::vector<GameObject*> SceneLoader::load(Engine& engine, const Json& objects, 
 namespace {
 
 class CloneSaveContext : public SaveContext {
-public:
+  public:
     explicit CloneSaveContext(const GameObject& root) { index(root); }
     Json refTo(const Object* target) override {
-        if (!target) return nullptr;
+        if (!target)
+            return nullptr;
         auto it = m_local.find(target);
         if (it != m_local.end()) {
             Json j = {{"local", it->second.first}};
-            if (it->second.second >= 0) j["component"] = it->second.second;
+            if (it->second.second >= 0)
+                j["component"] = it->second.second;
             return j;
         }
         return Json{{"handle", Json::array({target->handleIndex(), target->handleGeneration()})}};
     }
 
-private:
+  private:
     void index(const GameObject& go) {
         int k = m_next++;
         m_local[&go] = {k, -1};
-        for (size_t c = 0; c < go.components().size(); ++c) m_local[go.components()[c].get()] = {k, int(c)};
-        for (Transform* child : go.transform()->children()) index(*child->gameObject());
+        for (size_t c = 0; c < go.components().size(); ++c)
+            m_local[go.components()[c].get()] = {k, int(c)};
+        for (Transform* child : go.transform()->children())
+            index(*child->gameObject());
     }
     std::unordered_map<const Object*, std::pair<int, int>> m_local;
     int m_next = 0;
 };
 
 class DumpSaveContext : public SaveContext {
-public:
+  public:
     Json refTo(const Object* target) override {
-        if (!target) return nullptr;
-        if (auto* go = dynamic_cast<const GameObject*>(target)) return go->path();
-        if (auto* c = dynamic_cast<const Component*>(target)) return c->gameObject()->path() + ":" + c->typeName();
+        if (!target)
+            return nullptr;
+        if (auto* go = dynamic_cast<const GameObject*>(target))
+            return go->path();
+        if (auto* c = dynamic_cast<const Component*>(target))
+            return c->gameObject()->path() + ":" + c->typeName();
         return nullptr;
     }
 };
@@ -366,13 +406,16 @@ Json saveObject(const GameObject& go, SaveContext& ctx) {
     j["active"] = go.activeSelf();
     const TypeInfo* tinfo = reg.typeOf(*go.transform());
     Json t = writeRecordFields(*tinfo, go.transform(), ctx);
-    if (tinfo->name != "Transform") t["type"] = tinfo->name;
+    if (tinfo->name != "Transform")
+        t["type"] = tinfo->name;
     j["transform"] = std::move(t);
     Json comps = Json::array();
     for (const auto& c : go.components()) {
-        if (c->isTransform()) continue;
+        if (c->isTransform())
+            continue;
         const TypeInfo* info = reg.typeOf(*c);
-        if (!info) continue;  // unregistered helpers made in code are not cloned
+        if (!info)
+            continue;  // unregistered helpers made in code are not cloned
         Json cj = writeRecordFields(*info, c.get(), ctx);
         cj["type"] = info->name;
         cj["enabled"] = c->enabled();
@@ -380,7 +423,8 @@ Json saveObject(const GameObject& go, SaveContext& ctx) {
     }
     j["components"] = std::move(comps);
     Json children = Json::array();
-    for (Transform* child : go.transform()->children()) children.push_back(saveObject(*child->gameObject(), ctx));
+    for (Transform* child : go.transform()->children())
+        children.push_back(saveObject(*child->gameObject(), ctx));
     j["children"] = std::move(children);
     return j;
 }
@@ -398,7 +442,8 @@ Json SceneLoader::dumpComponents(const GameObject& go) {
     Json comps = Json::array();
     for (const auto& c : go.components()) {
         const TypeInfo* info = reg.typeOf(*c);
-        if (c->isTransform() && (!info || info->name == "Transform")) continue;
+        if (c->isTransform() && (!info || info->name == "Transform"))
+            continue;
         Json cj;
         cj["type"] = info ? info->name : "Component";
         cj["enabled"] = c->enabled();
@@ -413,13 +458,16 @@ const Json& SceneLoader::readAssetJson(Engine& engine, const std::string& relati
     static std::unordered_map<std::string, Json> cache;
     std::string full = engine.assetPath(relativePath);
     auto it = cache.find(full);
-    if (it != cache.end()) return it->second;
+    if (it != cache.end())
+        return it->second;
     std::ifstream in(full, std::ios::binary);
-    if (!in) throw ContentError(relativePath, "", "file not found (looked for " + full + ")");
+    if (!in)
+        throw ContentError(relativePath, "", "file not found (looked for " + full + ")");
     std::stringstream ss;
     ss << in.rdbuf();
     Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded()) throw ContentError(relativePath, "", "not valid JSON");
+    if (j.is_discarded())
+        throw ContentError(relativePath, "", "not valid JSON");
     return cache.emplace(full, std::move(j)).first->second;
 }
 

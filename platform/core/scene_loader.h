@@ -21,7 +21,7 @@ class Scene;
 class Transform;
 
 class SceneLoader {
-public:
+  public:
     // Creates the objects of `objects` (a JSON array) in `scene`, under `parent` when given. Runs no
     // hooks. Throws ContentError naming `file` and the JSON path; on failure nothing stays behind.
     static std::vector<GameObject*> load(Engine& engine, const Json& objects, const std::string& file,

@@ -6,17 +6,35 @@
 
 namespace oto {
 namespace {
-TimeState& ts() { return Engine::get().timeState(); }
+TimeState& ts() {
+    return Engine::get().timeState();
+}
 }  // namespace
 
-float Time::time() { return float(ts().inFixedStep ? ts().fixedTime : ts().time); }
-float Time::deltaTime() { return ts().inFixedStep ? ts().fixedDeltaTime : ts().deltaTime; }
-float Time::unscaledDeltaTime() { return ts().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return ts().fixedDeltaTime; }
-float Time::timeScale() { return ts().timeScale; }
-float Time::realtimeSinceStartup() { return float(ts().unscaledTime); }
-float Time::unscaledTime() { return float(ts().unscaledTime); }
-int64_t Time::frameCount() { return ts().frameCount; }
+float Time::time() {
+    return float(ts().inFixedStep ? ts().fixedTime : ts().time);
+}
+float Time::deltaTime() {
+    return ts().inFixedStep ? ts().fixedDeltaTime : ts().deltaTime;
+}
+float Time::unscaledDeltaTime() {
+    return ts().unscaledDeltaTime;
+}
+float Time::fixedDeltaTime() {
+    return ts().fixedDeltaTime;
+}
+float Time::timeScale() {
+    return ts().timeScale;
+}
+float Time::realtimeSinceStartup() {
+    return float(ts().unscaledTime);
+}
+float Time::unscaledTime() {
+    return float(ts().unscaledTime);
+}
+int64_t Time::frameCount() {
+    return ts().frameCount;
+}
 
 void Time::setTimeScale(float scale) {
     if (!std::isfinite(scale) || scale < 0) {

@@ -6,21 +6,21 @@
 namespace oto {
 
 struct TimeState {
-    double time = 0;            // game time since start, seconds
-    double unscaledTime = 0;    // real time since start as the frames report it
-    double fixedTime = 0;       // game time at the current fixed step
-    float deltaTime = 0;        // this frame, scaled
+    double time = 0;          // game time since start, seconds
+    double unscaledTime = 0;  // real time since start as the frames report it
+    double fixedTime = 0;     // game time at the current fixed step
+    float deltaTime = 0;      // this frame, scaled
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;
     float timeScale = 1;
     float maximumDeltaTime = 1.0f / 3.0f;  // one long frame never asks for more physics than this
-    int64_t frameCount = 0;     // frames begun; the first frame is 1
+    int64_t frameCount = 0;                // frames begun; the first frame is 1
     double fixedAccumulator = 0;
     bool inFixedStep = false;
 };
 
 struct Time {
-    static float time();  // fixed-step time while inside FixedUpdate, as game code expects
+    static float time();       // fixed-step time while inside FixedUpdate, as game code expects
     static float deltaTime();  // fixedDeltaTime inside FixedUpdate
     static float unscaledDeltaTime();
     static float fixedDeltaTime();

@@ -64,7 +64,9 @@ Matrix4x4 Transform::localToWorldMatrix() const {
     return m_parent ? m_parent->localToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4x4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 local = m_localPosition + m_localRotation * (m_localScale * p);
@@ -78,7 +80,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     return {safeDiv(v.x, m_localScale.x), safeDiv(v.y, m_localScale.y), safeDiv(v.z, m_localScale.z)};
 }
 
-Vector3 Transform::TransformDirection(const Vector3& d) const { return rotation() * d; }
+Vector3 Transform::TransformDirection(const Vector3& d) const {
+    return rotation() * d;
+}
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
     return Quat::Inverse(rotation()) * d;
@@ -123,20 +127,25 @@ void Transform::RotateAround(const Vector3& point, const Vector3& axis, float de
 
 void Transform::LookAt(const Vector3& worldPoint, const Vector3& worldUp) {
     Vector3 dir = worldPoint - position();
-    if (Vec3::SqrMagnitude(dir) < 1e-12f) return;
+    if (Vec3::SqrMagnitude(dir) < 1e-12f)
+        return;
     setRotation(Quat::LookRotation(dir, worldUp));
 }
 
-void Transform::LookAt(const Transform& target, const Vector3& worldUp) { LookAt(target.position(), worldUp); }
+void Transform::LookAt(const Transform& target, const Vector3& worldUp) {
+    LookAt(target.position(), worldUp);
+}
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->m_parent) t = t->m_parent;
+    while (t->m_parent)
+        t = t->m_parent;
     return t;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == m_parent) return;
+    if (parent == m_parent)
+        return;
     if (parent == this || (parent && parent->IsChildOf(this))) {
         Log::error("SetParent: " + gameObject()->name + " cannot become a child of itself or its children");
         return;
@@ -147,16 +156,19 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Engine::get().reparent(*gameObject(), parent ? parent->gameObject() : nullptr);
     if (worldPositionStays) {
         m_localPosition = m_parent ? m_parent->InverseTransformPoint(worldPos) : worldPos;
-        m_localRotation = Quat::Normalize(m_parent ? Quat::Inverse(m_parent->rotation()) * worldRot : worldRot);
+        m_localRotation =
+            Quat::Normalize(m_parent ? Quat::Inverse(m_parent->rotation()) * worldRot : worldRot);
         Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3(1);
         auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-        m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+        m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
+                        safeDiv(worldScale.z, ps.z)};
     }
     touch();
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= int(m_children.size())) return nullptr;
+    if (index < 0 || index >= int(m_children.size()))
+        return nullptr;
     return m_children[size_t(index)];
 }
 
@@ -179,7 +191,8 @@ Transform* Transform::Find(std::string_view path) const {
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->m_parent)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
@@ -205,10 +218,13 @@ void Transform::SetSiblingIndex(int index) {
     list.insert(list.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 void Transform::DetachChildren() {
-    while (!m_children.empty()) m_children.back()->SetParent(nullptr, true);
+    while (!m_children.empty())
+        m_children.back()->SetParent(nullptr, true);
 }
 
 }  // namespace oto

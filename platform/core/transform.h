@@ -13,7 +13,7 @@ namespace oto {
 enum class Space { World, Self };
 
 class Transform : public Component {
-public:
+  public:
     bool isTransform() const override { return true; }
 
     Vector3 localPosition() const { return m_localPosition; }
@@ -74,10 +74,10 @@ public:
     // Rises whenever this transform's local values change (physics compares it to see game moves).
     uint64_t changeCount() const { return m_changeCount; }
 
-protected:
+  protected:
     virtual void onTransformChanged() {}
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
     void touch();

@@ -25,8 +25,8 @@ ScriptRun playScript(const std::string& script) {
     char tmpl[] = "/tmp/otopark-parking-XXXXXX";
     std::string dir = mkdtemp(tmpl);
     std::string cmd = std::string(OTOPARK_BINARY_DIR) + "/otopark --headless --assets " + kFixture +
-                      " --scene ParkingSelect --seconds 10 --data-dir " + dir + "/data --input " + kFixture + "/" +
-                      script + " --dump " + dir + "/dump.json > " + dir + "/out.txt 2>&1";
+                      " --scene ParkingSelect --seconds 10 --data-dir " + dir + "/data --input " + kFixture +
+                      "/" + script + " --dump " + dir + "/dump.json > " + dir + "/out.txt 2>&1";
     ScriptRun run;
     int raw = std::system(cmd.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -40,7 +40,8 @@ ScriptRun playScript(const std::string& script) {
 
 const Json* object(const Json& dump, const std::string& path) {
     for (const Json& o : dump["objects"])
-        if (o["path"] == path) return &o;
+        if (o["path"] == path)
+            return &o;
     return nullptr;
 }
 

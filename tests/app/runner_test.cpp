@@ -16,7 +16,7 @@ namespace {
 
 // A small component that uses what a script drives: keys, touches, tilt, random numbers, the store.
 class Spinner : public Component {
-public:
+  public:
     float speed = 45;  // degrees per second
     int touchesSeen = 0;
     float lastTilt = 0;
@@ -27,16 +27,19 @@ public:
             ++presses;
             Prefs::SetInt("presses", presses);
         }
-        if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) ++touchesSeen;
+        if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began)
+            ++touchesSeen;
         lastTilt = Input::acceleration().x;
-        if (Input::GetMouseButtonUp(0)) Prefs::SetString("mouse", "up");
+        if (Input::GetMouseButtonUp(0))
+            Prefs::SetString("mouse", "up");
     }
 };
 
 void registerSpinner() {
     Spinner::presses = 0;
     Registry& r = Registry::get();
-    if (r.has("Spinner")) return;
+    if (r.has("Spinner"))
+        return;
     r.component<Spinner>("Spinner")
         .field("speed", &Spinner::speed)
         .field("touchesSeen", &Spinner::touchesSeen)
@@ -63,8 +66,21 @@ struct TempDir {
 const std::string kAssets = OTOPARK_FIXTURES_DIR "/app";
 
 std::vector<std::string> spinArgs(const TempDir& dir, const std::string& dataName, const std::string& dump) {
-    return {"--headless", "--assets", kAssets, "--scene", "Spin", "--frames", "45", "--seed", "7", "--data-dir",
-            dir.path + "/" + dataName, "--input", kAssets + "/spin_script.jsonl", "--dump", dir.path + "/" + dump};
+    return {"--headless",
+            "--assets",
+            kAssets,
+            "--scene",
+            "Spin",
+            "--frames",
+            "45",
+            "--seed",
+            "7",
+            "--data-dir",
+            dir.path + "/" + dataName,
+            "--input",
+            kAssets + "/spin_script.jsonl",
+            "--dump",
+            dir.path + "/" + dump};
 }
 
 TEST(Runner, SameSceneInputsAndSeedGiveByteIdenticalDumps) {
@@ -124,7 +140,9 @@ struct OptionCase {
 TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
     const OptionCase cases[] = {
         {{"--headless", "--scene", "Parking", "--seconds", "2.5", "--dt", "0.02", "--seed", "3"}, ""},
-        {{"--scene-index", "2", "--frames", "10", "--input", "in", "--dump", "d", "--log", "l", "--screenshot", "s"}, ""},
+        {{"--scene-index", "2", "--frames", "10", "--input", "in", "--dump", "d", "--log", "l",
+          "--screenshot", "s"},
+         ""},
         {{"--frames", "x"}, "--frames needs a whole number"},
         {{"--frames", "-1"}, "--frames needs a whole number"},
         {{"--seconds"}, "--seconds needs a value"},
@@ -146,7 +164,8 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
         }
     }
     std::string error;
-    auto o = parseRunnerOptions({"--headless", "--scene", "Parking", "--seconds", "2.5", "--dt", "0.02"}, error);
+    auto o =
+        parseRunnerOptions({"--headless", "--scene", "Parking", "--seconds", "2.5", "--dt", "0.02"}, error);
     ASSERT_TRUE(o);
     EXPECT_TRUE(o->headless);
     EXPECT_EQ(o->scene, "Parking");
@@ -161,15 +180,19 @@ TEST(InputScript, MalformedLinesNameTheirLineNumber) {
         const char* error;
     };
     const Case cases[] = {
-        {"{\"t\": 0, \"type\": \"key\", \"key\": \"Space\", \"down\": true}\nnot json\n", "input line 2: not a JSON object"},
+        {"{\"t\": 0, \"type\": \"key\", \"key\": \"Space\", \"down\": true}\nnot json\n",
+         "input line 2: not a JSON object"},
         {"\n\n{\"type\": \"key\"}\n", "input line 3: \"t\" must be"},
         {"{\"t\": -1, \"type\": \"key\"}", "input line 1: \"t\" must be"},
         {"{\"t\": 0, \"type\": \"jump\"}", "unknown event type \"jump\""},
         {"{\"t\": 0, \"type\": \"key\", \"key\": \"Banana\", \"down\": true}", "unknown key \"Banana\""},
-        {"{\"t\": 0, \"type\": \"touch\", \"id\": 0, \"phase\": \"hover\", \"x\": 1, \"y\": 1}", "touch phase must be"},
+        {"{\"t\": 0, \"type\": \"touch\", \"id\": 0, \"phase\": \"hover\", \"x\": 1, \"y\": 1}",
+         "touch phase must be"},
         {"{\"t\": 0, \"type\": \"click\"}", "\"click\" needs \"path\""},
-        {"{\"t\": 0, \"type\": \"slider\", \"path\": \"a\", \"value\": \"max\"}", "\"slider\" needs \"value\""},
-        {"{\"t\": 0, \"type\": \"set\", \"path\": \"a\", \"position\": [1, 2]}", "\"position\" and \"rotation\""},
+        {"{\"t\": 0, \"type\": \"slider\", \"path\": \"a\", \"value\": \"max\"}",
+         "\"slider\" needs \"value\""},
+        {"{\"t\": 0, \"type\": \"set\", \"path\": \"a\", \"position\": [1, 2]}",
+         "\"position\" and \"rotation\""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -177,9 +200,10 @@ TEST(InputScript, MalformedLinesNameTheirLineNumber) {
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
     std::string error;
-    auto ok = parseInputScript("{\"t\": 1, \"type\": \"key\", \"key\": \"W\", \"down\": true}\n"
-                               "{\"t\": 0.5, \"type\": \"text\", \"path\": \"Canvas/Plate\", \"text\": \"34 OTO 34\"}\n",
-                               error);
+    auto ok = parseInputScript(
+        "{\"t\": 1, \"type\": \"key\", \"key\": \"W\", \"down\": true}\n"
+        "{\"t\": 0.5, \"type\": \"text\", \"path\": \"Canvas/Plate\", \"text\": \"34 OTO 34\"}\n",
+        error);
     ASSERT_TRUE(ok) << error;
     ASSERT_EQ(ok->size(), 2u);
     EXPECT_EQ((*ok)[0].type, "text") << "events play in time order";
@@ -191,7 +215,8 @@ int runProgram(const std::string& args, std::string& output) {
     FILE* p = popen(cmd.c_str(), "r");
     char buf[4096];
     output.clear();
-    while (size_t n = fread(buf, 1, sizeof buf, p)) output.append(buf, n);
+    while (size_t n = fread(buf, 1, sizeof buf, p))
+        output.append(buf, n);
     int status = pclose(p);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -208,12 +233,16 @@ TEST(RunnerProgram, ExitCodesForBadArgumentsBrokenContentAndBadScripts) {
     EXPECT_NE(out.find("scenes/broken.json"), std::string::npos) << out;
     EXPECT_NE(out.find("/objects/0/transform/position"), std::string::npos) << out;
 
-    std::ofstream(dir.path + "/bad.jsonl") << "{\"t\": 0, \"type\": \"key\", \"key\": \"W\", \"down\": true}\n{oops\n";
+    std::ofstream(dir.path + "/bad.jsonl")
+        << "{\"t\": 0, \"type\": \"key\", \"key\": \"W\", \"down\": true}\n{oops\n";
     EXPECT_EQ(runProgram(common + " --scene-index 0 --input " + dir.path + "/bad.jsonl", out), 2);
     EXPECT_NE(out.find("input line 2"), std::string::npos) << out;
 
     // The shipped game starts on its first scene and exits cleanly.
-    EXPECT_EQ(runProgram("--headless --frames 5 --data-dir " + dir.path + "/game --dump " + dir.path + "/g.json", out), 0)
+    EXPECT_EQ(
+        runProgram("--headless --frames 5 --data-dir " + dir.path + "/game --dump " + dir.path + "/g.json",
+                   out),
+        0)
         << out;
     EXPECT_TRUE(std::filesystem::exists(dir.path + "/g.json"));
 }

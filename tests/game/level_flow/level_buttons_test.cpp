@@ -35,8 +35,9 @@ struct SelectionFixture {
 
 TEST(LevelButtons, CreatingButtonsResetsTheirIndexAndSetsTheModeFlags) {
     SelectionFixture f;
-    for (int i : {Level_Career::selectedLeveL_career, Level_Cp::selectedLeveL_cp, Level_Lap::selectedLeveL_lap,
-                  Level_Park::selectedLeveL_park, Level_Ramps::selectedLeveL_ramps})
+    for (int i :
+         {Level_Career::selectedLeveL_career, Level_Cp::selectedLeveL_cp, Level_Lap::selectedLeveL_lap,
+          Level_Park::selectedLeveL_park, Level_Ramps::selectedLeveL_ramps})
         EXPECT_EQ(i, -1);
     // The checkpoint button came after the career ones in the file: its flags win.
     EXPECT_TRUE(Menu::checkpoint);

@@ -13,7 +13,7 @@ namespace {
 
 // Another component placing the car during the first frame, which the start pose must win over.
 class MoveCarInStart : public Component {
-public:
+  public:
     void Start() override { GameObject::Find("Car_0 (1)")->transform()->setPosition({99, 0, 99}); }
 };
 

@@ -47,8 +47,10 @@ struct ParkingFixture {
         body->setUseGravity(false);
         car->AddComponent<BoxCollider>();
         GameObject::Create("finish")->transform()->setPosition({10, 0, 20});
-        if (pinTimer >= 0) GameObject::Create("pin")->AddComponent<DestroyPin>()->timer = pinTimer;
-        if (reward >= 0) GameObject::Create("reward")->AddComponent<LevelMoney>()->levelMoney = reward;
+        if (pinTimer >= 0)
+            GameObject::Create("pin")->AddComponent<DestroyPin>()->timer = pinTimer;
+        if (reward >= 0)
+            GameObject::Create("reward")->AddComponent<LevelMoney>()->levelMoney = reward;
         auto panel = [](const char* name) {
             GameObject* go = GameObject::Create(name);
             go->SetActive(false);
@@ -58,7 +60,8 @@ struct ParkingFixture {
         failPanel = panel("Gameover");
         crashed = panel("reasonCrashed");
         timeUp = panel("reasonTime");
-        for (int i = 0; i < 3; ++i) stars.push_back(panel("star"));
+        for (int i = 0; i < 3; ++i)
+            stars.push_back(panel("star"));
         controls = GameObject::Create("Control");
         GameObject* barObject = GameObject::Create("timeBar");
         bar = barObject->AddComponent<Image>();
@@ -71,7 +74,8 @@ struct ParkingFixture {
         gm->reasonTime = timeUp;
         gm->Control = controls;
         gm->time = bar;
-        for (GameObject* s : stars) gm->stars.push_back(s);
+        for (GameObject* s : stars)
+            gm->stars.push_back(s);
         gm->giveMoney = GameObject::Create("money")->AddComponent<Text>();
         engine.frame();  // Start
     }
@@ -109,7 +113,8 @@ TEST(GameManager, StoppingOnTheSpotFinishesWithStarsByTheTimeLeft) {
         EXPECT_TRUE(f.finishPanel->activeSelf()) << c.secondsLeft;
         EXPECT_FALSE(f.gm->boolCheck);
         EXPECT_EQ(Prefs::GetInt("p_4", 0), c.stars) << c.secondsLeft;
-        for (int i = 0; i < 3; ++i) EXPECT_EQ(f.stars[size_t(i)]->activeSelf(), i == c.stars - 1);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(f.stars[size_t(i)]->activeSelf(), i == c.stars - 1);
         EXPECT_EQ(Prefs::GetInt("money", 0), 17500 + 250);
         EXPECT_EQ(f.gm->giveMoney->text, "250");
         EXPECT_EQ(VehicleStandardInput::gaz, 0) << "the level's end lets go of the pedals";

@@ -32,9 +32,10 @@ TEST(Utilities, LockStateIsAnyNonZeroInteger) {
         int value;
         bool owned;
     };
-    for (const Case& c : {Case{"j_3", false, 0, false}, Case{"j_4", true, 0, false}, Case{"j_5", true, 1, true},
-                          Case{"j_6", true, -2, true}}) {
-        if (c.hasValue) Prefs::SetInt(c.key, c.value);
+    for (const Case& c : {Case{"j_3", false, 0, false}, Case{"j_4", true, 0, false},
+                          Case{"j_5", true, 1, true}, Case{"j_6", true, -2, true}}) {
+        if (c.hasValue)
+            Prefs::SetInt(c.key, c.value);
         EXPECT_EQ(Utilities::GetLockState(c.key), c.owned) << c.key;
     }
     Prefs::SetFloat("j_7", 1.0f);

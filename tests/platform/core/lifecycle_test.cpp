@@ -46,11 +46,12 @@ TEST(Lifecycle, StartRunsBeforeTheFirstUpdateAndInactiveOrDisabledGetNoUpdate) {
 }
 
 class Spawner : public Component {
-public:
+  public:
     Ref<Recorder> spawned;
     bool done = false;
     void Update() override {
-        if (done) return;
+        if (done)
+            return;
         done = true;
         GameObject* go = GameObject::Create("late");
         auto* r = go->AddComponent<Recorder>();

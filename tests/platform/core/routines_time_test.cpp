@@ -7,7 +7,7 @@ namespace oto::test {
 namespace {
 
 class Timer : public Component {
-public:
+  public:
     std::vector<std::string> marks;
     bool ready = false;
     Coroutine Seconds() {
@@ -185,7 +185,8 @@ TEST(Random, SeededRangesRepeatAndStayInBounds) {
         ASSERT_EQ(Random::Range(3, 7), first[size_t(i)]);
         Random::Range(-1.0f, 1.0f);
     }
-    for (int v = 3; v < 7; ++v) EXPECT_NE(std::find(first.begin(), first.end(), v), first.end());
+    for (int v = 3; v < 7; ++v)
+        EXPECT_NE(std::find(first.begin(), first.end(), v), first.end());
 }
 
 }  // namespace

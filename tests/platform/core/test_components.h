@@ -14,7 +14,7 @@ inline std::vector<std::string>& journal() {
 }
 
 class Recorder : public Component {
-public:
+  public:
     std::string label = "r";
     int updates = 0;
     int fixedUpdates = 0;
@@ -23,7 +23,8 @@ public:
     void Start() override { journal().push_back(label + ".Start"); }
     void Update() override {
         ++updates;
-        if (logUpdates) journal().push_back(label + ".Update");
+        if (logUpdates)
+            journal().push_back(label + ".Update");
     }
     void FixedUpdate() override { ++fixedUpdates; }
     void OnDisable() override { journal().push_back(label + ".OnDisable"); }
@@ -33,7 +34,7 @@ public:
 
 // Points at other things; used to check reference loading and clone remapping.
 class Linker : public Component {
-public:
+  public:
     Ref<GameObject> target;
     Ref<Recorder> recorder;
     std::vector<Ref<GameObject>> many;
@@ -49,7 +50,8 @@ public:
 
 inline void registerTestTypes() {
     Registry& r = Registry::get();
-    if (r.has("Recorder")) return;
+    if (r.has("Recorder"))
+        return;
     r.component<Recorder>("Recorder").field("label", &Recorder::label).field("updates", &Recorder::updates);
     r.component<Linker>("Linker")
         .field("target", &Linker::target)

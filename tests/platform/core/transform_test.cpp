@@ -57,7 +57,7 @@ TEST(Transform, SetParentKeepsTheWorldPoseUnlessAskedNotTo) {
 TEST(Transform, RotateInSelfAndWorldSpace) {
     EngineFixture f;
     Transform* t = GameObject::Create("t")->transform();
-    t->setEulerAngles({0, 90, 0});  // nose to +X
+    t->setEulerAngles({0, 90, 0});        // nose to +X
     t->Rotate({-90, 0, 0}, Space::Self);  // pitch the nose up about its own right axis
     expectNear(t->forward(), {0, 1, 0});
     Transform* w = GameObject::Create("w")->transform();
