@@ -410,15 +410,7 @@ Json dumpEngineState() {
     for (const LogLine& l : Log::lines())
         log.push_back({{"level", Log::levelName(l.level)}, {"message", l.message}});
     d["log"] = std::move(log);
-    struct PathRefs : SaveContext {
-        Json refTo(const Object* target) override {
-            if (auto* go = dynamic_cast<const GameObject*>(target))
-                return go->path();
-            if (auto* c = dynamic_cast<const Component*>(target))
-                return c->gameObject()->path() + ":" + c->typeName();
-            return nullptr;
-        }
-    } refs;
+    PathSaveContext refs;
     d["statics"] = Registry::get().dumpStatics(refs);
     Json objects = Json::array();
     engine.forEachObject([&](GameObject& go) {
@@ -443,6 +435,15 @@ Json dumpEngineState() {
 // --- the program
 
 namespace {
+
+// --frames, or whole frames of --dt covering --seconds, or `otherwise`.
+int framesToRun(const RunnerOptions& o, int otherwise) {
+    if (o.frames)
+        return *o.frames;
+    if (o.seconds)
+        return int(std::ceil(*o.seconds / o.dt - 1e-9));
+    return otherwise;
+}
 
 bool writeFile(const std::string& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -530,7 +531,7 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         // With --frames or --seconds the run is a fixed number of fixed-step frames (screenshots,
         // scripted runs); otherwise the game runs on the wall clock until the player closes it.
         bool bounded = o.frames || o.seconds;
-        int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 0;
+        int frames = framesToRun(o, 0);
         auto last = std::chrono::steady_clock::now();
         double since = 0;
         for (int i = 0; bounded ? i < frames : !(window->shouldClose() || Application::quitRequested());
@@ -549,7 +550,7 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         if (!o.screenshotFile.empty() && !renderer->screenshot(o.screenshotFile))
             status = 2;
     } else {
-        int frames = o.frames ? *o.frames : o.seconds ? int(std::ceil(*o.seconds / o.dt - 1e-9)) : 60;
+        int frames = framesToRun(o, 60);
         for (int i = 0; i < frames; ++i) {
             player.deliverUntil(double(i) * o.dt);
             engine.frame(o.dt);

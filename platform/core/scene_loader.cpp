@@ -384,19 +384,6 @@ class CloneSaveContext : public SaveContext {
     int m_next = 0;
 };
 
-class DumpSaveContext : public SaveContext {
-  public:
-    Json refTo(const Object* target) override {
-        if (!target)
-            return nullptr;
-        if (auto* go = dynamic_cast<const GameObject*>(target))
-            return go->path();
-        if (auto* c = dynamic_cast<const Component*>(target))
-            return c->gameObject()->path() + ":" + c->typeName();
-        return nullptr;
-    }
-};
-
 Json saveObject(const GameObject& go, SaveContext& ctx) {
     const Registry& reg = Registry::get();
     Json j;
@@ -431,13 +418,23 @@ Json saveObject(const GameObject& go, SaveContext& ctx) {
 
 }  // namespace
 
+Json PathSaveContext::refTo(const Object* target) {
+    if (!target)
+        return nullptr;
+    if (auto* go = dynamic_cast<const GameObject*>(target))
+        return go->path();
+    if (auto* c = dynamic_cast<const Component*>(target))
+        return c->gameObject()->path() + ":" + c->typeName();
+    return nullptr;
+}
+
 Json SceneLoader::saveForClone(const GameObject& root) {
     CloneSaveContext ctx(root);
     return saveObject(root, ctx);
 }
 
 Json SceneLoader::dumpComponents(const GameObject& go) {
-    DumpSaveContext ctx;
+    PathSaveContext ctx;
     const Registry& reg = Registry::get();
     Json comps = Json::array();
     for (const auto& c : go.components()) {

@@ -20,6 +20,13 @@ class GameObject;
 class Scene;
 class Transform;
 
+// References written as object paths ("Canvas/GameOver", "Car:Rigidbody" for a component): the
+// runner's dump of fields and statics.
+class PathSaveContext : public SaveContext {
+  public:
+    Json refTo(const Object* target) override;
+};
+
 class SceneLoader {
   public:
     // Creates the objects of `objects` (a JSON array) in `scene`, under `parent` when given. Runs no
