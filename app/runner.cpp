@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
@@ -27,10 +28,17 @@ std::string runnerUsage() {
     return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt "
            "S]\n"
            "               [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
-           "               [--screenshot FILE] [--assets DIR]\n";
+           "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline]\n";
 }
 
 namespace {
+
+// The program's start, as early as static initialisation gets it.
+const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
+
+double msSinceStart() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
+}
 
 bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty())
@@ -155,6 +163,21 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         } else if (a == "--assets") {
             if (!value(o.assetsDir))
                 return std::nullopt;
+        } else if (a == "--size") {
+            std::string v;
+            if (!value(v))
+                return std::nullopt;
+            size_t x = v.find('x');
+            long long w = 0, h = 0;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), 64, 16384, w) ||
+                !parseInt(v.substr(x + 1), 64, 16384, h)) {
+                error = "--size needs WIDTHxHEIGHT in screen points (64 to 16384 each), not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.width = int(w);
+            o.height = int(h);
+        } else if (a == "--offline") {
+            o.offline = true;
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -468,7 +491,7 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         WindowOptions wo;
         wo.hidden = o.hasWindowQuery;
         std::string why;
-        window = Window::open("Otopark", 1280, 720, wo, &why);
+        window = Window::open("Otopark", o.width, o.height, wo, &why);
         if (o.hasWindowQuery)
             return window ? 0 : 1;
         if (!window) {
@@ -522,6 +545,11 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         return 2;
     }
 
+    if (o.offline)
+        Application::setInternetReachabilityOverride(NetworkReachability::NotReachable);
+    else if (!window)
+        Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+
     ScriptPlayer player(std::move(script));
     int status = 0;
     if (window) {
@@ -539,6 +567,14 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
             window->pumpEvents();
             double dt = o.dt;
             if (!bounded) {
+                // A minimised or unfocused game stands still, as a phone app in the background does,
+                // and comes back without a jump in time.
+                if (window->paused()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                    last = std::chrono::steady_clock::now();
+                    --i;
+                    continue;
+                }
                 auto now = std::chrono::steady_clock::now();
                 dt = std::clamp(std::chrono::duration<double>(now - last).count(), 1e-4, 0.25);
                 last = now;
@@ -546,6 +582,9 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
             player.deliverUntil(since);
             engine.frame(dt);
             since += dt;
+            if (i == 0)
+                Log::info("first frame shown " + std::to_string(int(std::lround(msSinceStart()))) +
+                          " ms after start");
         }
         if (!o.screenshotFile.empty() && !renderer->screenshot(o.screenshotFile))
             status = 2;

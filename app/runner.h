@@ -26,6 +26,10 @@ struct RunnerOptions {
     uint64_t seed = 0;
     std::string inputFile, dumpFile, logFile, screenshotFile;
     std::string assetsDir;  // --assets DIR (default: the compiled-in folder)
+    int width = 1280, height = 720;  // --size WxH: the window's size in screen points
+    // --offline: the game sees no network. Headless runs otherwise see a reachable network whatever
+    // the machine has, so scripted runs (ads, online bonuses) play the same everywhere.
+    bool offline = false;
 };
 
 // Parses argv. On a bad argument returns nullopt and sets `error` to a message for the player.

@@ -152,6 +152,9 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
         {{"--seed", "abc"}, "--seed needs"},
         {{"--fly"}, "unknown option \"--fly\""},
         {{"--scene", ""}, "--scene needs a scene name"},
+        {{"--size", "2400x1080", "--offline"}, ""},
+        {{"--size", "2400"}, "--size needs WIDTHxHEIGHT"},
+        {{"--size", "0x720"}, "--size needs WIDTHxHEIGHT"},
     };
     for (const OptionCase& c : cases) {
         std::string error;
@@ -172,6 +175,12 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
     EXPECT_DOUBLE_EQ(*o->seconds, 2.5);
     EXPECT_DOUBLE_EQ(o->dt, 0.02);
     EXPECT_FALSE(o->dataDir.empty()) << "the user's data folder by default";
+    EXPECT_EQ(o->width, 1280);
+    EXPECT_FALSE(o->offline);
+    o = parseRunnerOptions({"--size", "2400x1080"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->width, 2400);
+    EXPECT_EQ(o->height, 1080);
 }
 
 TEST(InputScript, MalformedLinesNameTheirLineNumber) {
