@@ -221,6 +221,24 @@ void Renderer::drawCanvases() {
                     scale.x = spriteAspect / rectAspect;
                 offset = (Vector2(1) - scale) * 0.5f;
             }
+            if (image->type == Image::Type::Sliced && image->sprite && image->sprite->texture) {
+                const Sprite& s = *image->sprite;
+                Rect sr = s.rect.width > 0 && s.rect.height > 0
+                              ? s.rect
+                              : Rect(0, 0, float(s.texture->width()), float(s.texture->height()));
+                auto parts =
+                    image->slicedTriangles({item.rect.width, item.rect.height}, {sr.width, sr.height});
+                for (size_t i = 0; i + 2 < parts.size(); i += 3) {
+                    Vector2 p[3], t[3];
+                    for (int k = 0; k < 3; ++k) {
+                        p[k] = item.screenPoint(parts[i + size_t(k)].position);
+                        t[k] = uvMin + parts[i + size_t(k)].uv * (uvMax - uvMin);
+                    }
+                    uiTriangle(p, t, item.color, tex, coverage);
+                }
+                m_stats.uiElements++;
+                continue;
+            }
             for (size_t i = 0; i + 2 < tris.size(); i += 3) {
                 Vector2 p[3], t[3];
                 for (int k = 0; k < 3; ++k) {

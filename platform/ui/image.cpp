@@ -9,7 +9,7 @@
 namespace oto {
 namespace {
 
-constexpr std::array<const char*, 2> kTypeNames = {"Simple", "Filled"};
+constexpr std::array<const char*, 3> kTypeNames = {"Simple", "Filled", "Sliced"};
 constexpr std::array<const char*, 5> kFillNames = {"Horizontal", "Vertical", "Radial90", "Radial180",
                                                    "Radial360"};
 
@@ -117,6 +117,33 @@ std::vector<Vector2> Image::fillTriangles() const {
             break;
         }
     }
+    return out;
+}
+
+std::vector<Image::SlicedVertex> Image::slicedTriangles(const Vector2& rectSize,
+                                                        const Vector2& spriteSize) const {
+    std::vector<SlicedVertex> out;
+    if (rectSize.x <= 0 || rectSize.y <= 0 || spriteSize.x <= 0 || spriteSize.y <= 0)
+        return out;
+    // Edges per axis: sprite pixels, and the same lengths on the rectangle (shrunk to fit).
+    auto cuts = [](float left, float right, float rect, float sprite, float pos[4], float uv[4]) {
+        left = std::clamp(left, 0.0f, sprite);
+        right = std::clamp(right, 0.0f, sprite - left);
+        float fit = left + right > rect ? rect / (left + right) : 1.0f;
+        pos[0] = 0, pos[1] = left * fit / rect, pos[2] = 1 - right * fit / rect, pos[3] = 1;
+        uv[0] = 0, uv[1] = left / sprite, uv[2] = 1 - right / sprite, uv[3] = 1;
+    };
+    float px[4], ux[4], py[4], uy[4];
+    cuts(border.x, border.z, rectSize.x, spriteSize.x, px, ux);
+    cuts(border.y, border.w, rectSize.y, spriteSize.y, py, uy);
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            if (px[i + 1] <= px[i] || py[j + 1] <= py[j])
+                continue;
+            SlicedVertex a{{px[i], py[j]}, {ux[i], uy[j]}}, b{{px[i + 1], py[j]}, {ux[i + 1], uy[j]}},
+                c{{px[i + 1], py[j + 1]}, {ux[i + 1], uy[j + 1]}}, d{{px[i], py[j + 1]}, {ux[i], uy[j + 1]}};
+            out.insert(out.end(), {a, b, c, a, c, d});
+        }
     return out;
 }
 

@@ -9,6 +9,11 @@
 // 0 bottom, 1 left, 2 top, 3 right; Radial360 the direction from the centre 0 down, 1 right, 2 up,
 // 3 left. A radial fill sweeps clockwise on screen when fillClockwise. Angles are measured in the
 // rectangle's own 0..1 space, so a half-filled Radial90 ends on the diagonal whatever the aspect.
+//
+// A Sliced image is a frame that stretches without blurring its corners (panels, rounded buttons):
+// `border` (left, bottom, right, top, in sprite pixels) marks the edges that keep their size, one
+// rectangle unit per sprite pixel; only the middle stretches. On a rectangle too small for both
+// borders they shrink together.
 #include <memory>
 #include <vector>
 
@@ -20,7 +25,7 @@ namespace oto {
 
 class Image : public Graphic {
   public:
-    enum class Type { Simple, Filled };
+    enum class Type { Simple, Filled, Sliced };
     enum class FillMethod { Horizontal, Vertical, Radial90, Radial180, Radial360 };
 
     std::shared_ptr<Sprite> sprite;
@@ -29,6 +34,7 @@ class Image : public Graphic {
     int fillOrigin = 0;  // see above; out-of-range values count as 0
     bool fillClockwise = true;
     bool preserveAspect = false;  // draw the sprite at its own aspect, centred in the rectangle
+    Vector4 border{0, 0, 0, 0};   // Sliced: left, bottom, right, top in sprite pixels
 
     float fillAmount() const { return m_fillAmount; }
     void setFillAmount(float amount);  // clamped to 0..1 (a bar drained past empty stays at 0)
@@ -37,6 +43,13 @@ class Image : public Graphic {
     // the bottom-left: the whole rectangle unless the image is Filled; none at fillAmount 0. The
     // same points are the sprite's texture coordinates within its rect.
     std::vector<Vector2> fillTriangles() const;
+
+    // A Sliced image's nine parts as triangles: position in the rectangle and texture coordinate in
+    // the sprite's rect, both in 0..1, for a rectangle and a sprite of the given sizes.
+    struct SlicedVertex {
+        Vector2 position, uv;
+    };
+    std::vector<SlicedVertex> slicedTriangles(const Vector2& rectSize, const Vector2& spriteSize) const;
 
   private:
     float m_fillAmount = 1;

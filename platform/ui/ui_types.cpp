@@ -86,7 +86,8 @@ void registerUiTypes() {
             [](Image& i, const float& v) { i.setFillAmount(v); })
         .field("fillOrigin", &Image::fillOrigin)
         .field("fillClockwise", &Image::fillClockwise)
-        .field("preserveAspect", &Image::preserveAspect);
+        .field("preserveAspect", &Image::preserveAspect)
+        .field("border", &Image::border);
     r.component<RawImage>("RawImage")
         .base<Graphic>()
         .field("texture", &RawImage::texture)

@@ -134,5 +134,33 @@ TEST_F(ImageTest, TheDrawListPlacesTheFillOnScreen) {
     EXPECT_NEAR(maxX, 960, 1e-3f) << "half the bar ends at the middle of the screen";
 }
 
+// A sliced panel keeps its corners at sprite size and stretches only the middle; corners too big
+// for the rectangle shrink together instead of overlapping.
+TEST_F(ImageTest, SlicedImageKeepsItsBordersAndStretchesTheMiddle) {
+    Image* panel = makeImage("Panel", makeCanvas(), {0, 0}, {800, 400});
+    panel->type = Image::Type::Sliced;
+    panel->border = {48, 48, 48, 48};
+    auto parts = panel->slicedTriangles({800, 400}, {256, 256});
+    ASSERT_EQ(parts.size(), 9u * 6u);
+    float area = 0;
+    for (size_t i = 0; i + 2 < parts.size(); i += 3) {
+        Vector2 u = parts[i + 1].position - parts[i].position, v = parts[i + 2].position - parts[i].position;
+        area += 0.5f * std::fabs(u.x * v.y - u.y * v.x);
+    }
+    EXPECT_NEAR(area, 1.0f, 1e-5f) << "the nine parts cover the rectangle once";
+    // The bottom-left corner part: 48 of 800 wide on the rectangle, 48 of 256 of the sprite.
+    EXPECT_NEAR(parts[1].position.x, 48.0f / 800.0f, 1e-6f);
+    EXPECT_NEAR(parts[1].uv.x, 48.0f / 256.0f, 1e-6f);
+    EXPECT_NEAR(parts[2].position.y, 48.0f / 400.0f, 1e-6f);
+
+    auto small = panel->slicedTriangles({60, 60}, {256, 256});
+    float maxCornerX = 0;
+    for (const auto& v : small)
+        if (v.uv.x <= 48.0f / 256.0f + 1e-6f)
+            maxCornerX = std::max(maxCornerX, v.position.x);
+    EXPECT_NEAR(maxCornerX, 0.5f, 1e-5f) << "two 48-pixel borders on a 60-unit rectangle meet in the middle";
+    EXPECT_TRUE(panel->slicedTriangles({0, 100}, {256, 256}).empty());
+}
+
 }  // namespace
 }  // namespace oto::test
