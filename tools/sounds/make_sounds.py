@@ -295,6 +295,177 @@ def impact_soft_shot():
     return normalize([thud[i] * env[i] + 0.35 * rustle[i] * renv[i] for i in range(n)], 0.85)
 
 
+# ---- car gadgets, UI and music ---------------------------------------------------------------------
+# These have their own random generators, so adding or changing one leaves the car sounds above (which
+# share `rng`) exactly as they were.
+
+
+def smooth_gate(n, attack, release):
+    """0 -> 1 over `attack` s and back to 0 over the last `release` s, raised-cosine edges."""
+    a, r = max(1, samples(attack)), max(1, samples(release))
+    out = []
+    for i in range(n):
+        g = 1.0
+        if i < a:
+            g = 0.5 - 0.5 * math.cos(math.pi * i / a)
+        if n - 1 - i < r:
+            g = min(g, 0.5 - 0.5 * math.cos(math.pi * (n - 1 - i) / r))
+        out.append(g)
+    return out
+
+
+def horn_shot():
+    # Two horns a major third apart (about 410 and 512 Hz, slightly detuned against each other, as on
+    # real cars), each a soft-clipped, nearly square wave with a brassy edge from the diaphragm's
+    # resonance around 2.4 kHz; a quick swell at the press and a short fade at the release.
+    n = samples(0.6)
+    x = [0.0] * n
+    for hz, amp in ((409.0, 1.0), (512.5, 0.85)):
+        for i in range(n):
+            ph = TWO_PI * hz * i / RATE
+            x[i] += amp * (math.tanh(3.2 * math.sin(ph)) + 0.22 * math.sin(2 * ph + 0.6))
+    edge = filt(x, "band", 2400, 1.4, circular=False)
+    body = filt(x, "low", 3800, circular=False)
+    gate = smooth_gate(n, 0.018, 0.07)
+    y = [(0.85 * body[i] + 0.6 * edge[i]) * gate[i] for i in range(n)]
+    y[0] = y[-1] = 0.0
+    return normalize(y, 0.85)
+
+
+def click_burst(n, at, modes, decay, amp, noise_rng):
+    """A relay's or a switch's click added into x at sample `at`: a few damped resonances and a
+    breath of noise, all starting from zero."""
+    x = [0.0] * n
+    length = min(n - at, samples(decay * 8))
+    for hz, a, d in modes:
+        for k in range(length):
+            t = k / RATE
+            x[at + k] += amp * a * math.sin(TWO_PI * hz * t) * math.exp(-t / d)
+    crackle = filt([noise_rng.uniform(-1, 1) for _ in range(length)], "high", 2500, circular=False)
+    for k in range(length):
+        t = k / RATE
+        x[at + k] += amp * 0.35 * crackle[k] * math.exp(-t / (decay * 0.4)) * min(1.0, k / 3.0)
+    return x
+
+
+def indicator_tick_loop():
+    # The indicator relay for one blink: it closes ("tick") as the lamp comes on at 0 and opens, more
+    # softly and lower ("tock"), as it goes out at 0.4 s. 0.8 s, the lamps' on-off period; both
+    # clicks have died away long before the loop point, so it joins without a seam.
+    r = random.Random(7311)
+    n = samples(0.8)
+    tick = click_burst(n, 0, ((3100, 1.0, 0.004), (1350, 0.7, 0.007), (5200, 0.3, 0.002)), 0.006, 1.0, r)
+    tock = click_burst(n, samples(0.4), ((2300, 1.0, 0.004), (950, 0.8, 0.008), (4100, 0.2, 0.002)), 0.007,
+                       0.55, r)
+    x = [tick[i] + tock[i] for i in range(n)]
+    x[0] = 0.0
+    fade = samples(0.01)
+    for i in range(fade):  # the last 10 ms to exact silence, as the first sample is
+        x[n - 1 - i] *= i / fade
+    return normalize(x, 0.7)
+
+
+def ui_click_shot():
+    # A soft tap for buttons: a short rounded blip falling from 1.9 to 1.2 kHz over a muted thump.
+    n = samples(0.06)
+    x = [0.0] * n
+    phase = 0.0
+    for i in range(n):
+        t = i / RATE
+        phase += TWO_PI * (1200 + 700 * math.exp(-t / 0.008)) / RATE
+        thump = 0.6 * math.sin(TWO_PI * 180 * t) * math.exp(-t / 0.009)
+        x[i] = math.sin(phase) * math.exp(-t / 0.011) + thump
+    gate = smooth_gate(n, 0.0015, 0.01)
+    y = [x[i] * gate[i] for i in range(n)]
+    y[0] = y[-1] = 0.0
+    return normalize(y, 0.6)
+
+
+def midi_hz(note):
+    return 440.0 * 2.0 ** ((note - 69) / 12.0)
+
+
+def add_circular(buf, start, tone_samples):
+    """Adds a note into the loop, wrapping its tail round to the start so the loop stays seamless."""
+    n = len(buf)
+    for k, v in enumerate(tone_samples):
+        buf[(start + k) % n] += v
+
+
+def music_loop():
+    # A calm loop for the menus: 100 beats a minute, 8 bars of 4/4 (19.2 s), Cmaj7 - Am7 - Fmaj7 - G6,
+    # two bars each. Soft detuned pads, a round bass and a plucked arpeggio with a gentle echo. Every
+    # note is written into the loop circularly (a tail that runs past the end comes in again at the
+    # start) and the echo and the filter run round the loop too, so the end flows into the beginning.
+    r = random.Random(4410)
+    beat = 0.6
+    n = samples(32 * beat)
+    chords = [  # (bass, pad voicing, arpeggio tones), MIDI notes
+        (48, (55, 60, 64, 71), (72, 76, 79, 83, 84)),
+        (45, (57, 60, 64, 67), (69, 72, 76, 79, 81)),
+        (41, (53, 57, 60, 64), (69, 72, 76, 77, 81)),
+        (43, (55, 59, 62, 64), (67, 71, 74, 76, 79)),
+    ]
+    pad = [0.0] * n
+    bass = [0.0] * n
+    arp = [0.0] * n
+    chord_len = samples(8 * beat)
+    for c, (root, voicing, tones) in enumerate(chords):
+        start = c * chord_len
+        # Pads swell in over a second and fade out over 1.4 s into the next chord.
+        length = chord_len + samples(1.4)
+        gate = smooth_gate(length, 1.0, 1.4)
+        for note in voicing:
+            f = midi_hz(note)
+            voice = [0.0] * length
+            for detune, amp in ((0.9985, 0.5), (1.0015, 0.5), (2.0, 0.12)):
+                ph0 = r.uniform(0, TWO_PI)
+                w = TWO_PI * f * detune / RATE
+                for k in range(length):
+                    voice[k] += amp * math.sin(w * k + ph0)
+            add_circular(pad, start, [voice[k] * gate[k] for k in range(length)])
+        # Bass: the root on beats 1 and 3 of each bar, round and soft.
+        for half in range(4):
+            at = start + samples(2 * half * beat)
+            ln = samples(1.25)
+            w = TWO_PI * midi_hz(root) / RATE
+            env = [min(1.0, k / samples(0.012)) * math.exp(-k / RATE / 0.55) for k in range(ln)]
+            fade = smooth_gate(ln, 0.001, 0.15)
+            add_circular(bass, at, [(math.sin(w * k) + 0.3 * math.sin(2 * w * k)) * env[k] * fade[k]
+                                    for k in range(ln)])
+        # Arpeggio: eighth notes over the chord's tones, a rest here and there to breathe.
+        patterns = ((0, 2, 1, 3, None, 2, 1, None), (0, 2, 3, 4, 3, 2, None, 1))
+        for bar in range(2):
+            for step, idx in enumerate(patterns[bar]):
+                if idx is None:
+                    continue
+                at = start + samples((bar * 8 + step) * beat / 2)
+                f = midi_hz(tones[idx])
+                w = TWO_PI * f / RATE
+                vel = 0.8 + 0.2 * r.random()
+                ln = samples(1.1)
+                fade = smooth_gate(ln, 0.004, 0.2)
+                note = []
+                for k in range(ln):
+                    t = k / RATE
+                    v = math.sin(w * k) * math.exp(-t / 0.42)
+                    v += 0.22 * math.sin(2 * w * k) * math.exp(-t / 0.12)
+                    v += 0.08 * math.sin(3 * w * k) * math.exp(-t / 0.05)
+                    note.append(vel * v * fade[k])
+                add_circular(arp, at, note)
+    # A dotted-eighth echo on the arpeggio, round the loop: repeat until the wrapped echoes settle.
+    delay, feedback = samples(0.45), 0.32
+    echo = list(arp)
+    for _ in range(6):
+        echo = [arp[i] + feedback * echo[i - delay] for i in range(n)]
+    pad = normalize(pad, 1.0)
+    bass = normalize(bass, 1.0)
+    echo = normalize(echo, 1.0)
+    x = [0.45 * pad[i] + 0.4 * bass[i] + 0.42 * echo[i] for i in range(n)]
+    x = filt(x, "low", 5500)
+    return normalize(x, 0.6)
+
+
 LOOPS = {
     "engine_loop": engine_loop,
     "turbo_loop": turbo_loop,
@@ -304,6 +475,8 @@ LOOPS = {
     "scrape_hard_loop": scrape_hard_loop,
     "scrape_soft_loop": scrape_soft_loop,
     "wind_loop": wind_loop,
+    "indicator_tick": indicator_tick_loop,
+    "music_loop": music_loop,
 }
 SHOTS = {
     "turbo_blowoff": blowoff_shot,
@@ -311,6 +484,8 @@ SHOTS = {
     "wheel_bump": bump_shot,
     "impact_hard": impact_hard_shot,
     "impact_soft": impact_soft_shot,
+    "horn": horn_shot,
+    "ui_click": ui_click_shot,
 }
 
 
