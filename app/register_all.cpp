@@ -1,10 +1,13 @@
 #include "app/runner.h"
 #include "game/controls/controls_types.h"
 #include "game/controls/gearbox_types.h"
+#include "game/level_flow/in_level/in_level_types.h"
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/level_progress_types.h"
 #include "game/missions/mission_types.h"
+#include "game/menu/menu_types.h"
 #include "game/modes/game_manager.h"
+#include "game/services/services_types.h"
 #include "game/vehicle/vehicle_audio_types.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_system.h"
@@ -37,6 +40,9 @@ void registerAllTypes() {
     registerGearboxTypes();
     registerMissionTypes();
     registerModeTypes();
+    registerServicesTypes();
+    registerInLevelTypes();
+    registerMenuTypes();
 }
 
 }  // namespace oto

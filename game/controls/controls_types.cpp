@@ -1,22 +1,34 @@
 #include "game/controls/controls_types.h"
 
 #include "game/controls/button_ic.h"
+#include "game/controls/camera_controller.h"
+#include "game/controls/gearbox_types.h"
+#include "game/controls/keyboard_controls.h"
+#include "game/controls/mobile_drag.h"
 #include "game/controls/ok_kontrol.h"
 #include "game/controls/steer.h"
 #include "game/controls/tilt.h"
 #include "game/controls/vehicle_standard_input.h"
 #include "game/vehicle/vehicle_controller.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/registry.h"
+#include "platform/render/render.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
 namespace oto {
 
 void registerControlsTypes() {
+    // The wipers' tweens need the tween system in this engine, registered or not.
+    registerTweenTypes();
     Registry& r = Registry::get();
     if (r.has("VehicleStandardInput"))
         return;
     registerUiTypes();
     registerVehicleTypes();
+    registerAudioTypes();
+    registerRenderTypes();
+    registerGearboxTypes();
 
     r.component<VehicleStandardInput>("VehicleStandardInput")
         .field("target", &VehicleStandardInput::target)
@@ -29,11 +41,35 @@ void registerControlsTypes() {
     r.addStatic("VehicleStandardInput.brake", &VehicleStandardInput::brake);
 
     r.component<button_ic>("button_ic")
+        .field("pauseObje", &button_ic::pauseObje)
         .field("vitesDurumu", &button_ic::vitesDurumu)
         .field("isManuel", &button_ic::isManuel)
         .field("vites_d", &button_ic::vites_d)
         .field("vites_r", &button_ic::vites_r)
+        .field("gearManuel", &button_ic::gearManuel)
         .field("stop", &button_ic::stop)
+        .field("steer_left", &button_ic::steer_left)
+        .field("steer_right", &button_ic::steer_right)
+        .field("ok", &button_ic::ok)
+        .field("tilt", &button_ic::tilt)
+        .field("control", &button_ic::control)
+        .field("HornClip", &button_ic::HornClip)
+        .field("Horn", &button_ic::Horn)
+        .field("wiperL", &button_ic::wiperL)
+        .field("wiperR", &button_ic::wiperR)
+        .field("rightSignal", &button_ic::rightSignal)
+        .field("leftSignal", &button_ic::leftSignal)
+        .field("signalRightImg", &button_ic::signalRightImg)
+        .field("signalLeftImg", &button_ic::signalLeftImg)
+        .field("signalAllImg", &button_ic::signalAllImg)
+        .field("signalAllInterior", &button_ic::signalAllInterior)
+        .field("signalSource", &button_ic::signalSource)
+        .field("signalDelay", &button_ic::signalDelay)
+        .field("vehicleController", &button_ic::vehicleController)
+        .field("buttonPressedRight", &button_ic::buttonPressedRight)
+        .field("buttonPressedLeft", &button_ic::buttonPressedLeft)
+        .field("buttonPressedAll", &button_ic::buttonPressedAll)
+        .field("pause_degeri", &button_ic::pause_degeri)
         .method("Gaz", &button_ic::Gaz)
         .method("Gaz_Cek", &button_ic::Gaz_Cek)
         .method("Fren", &button_ic::Fren)
@@ -45,7 +81,29 @@ void registerControlsTypes() {
         .method("Sol", &button_ic::Sol)
         .method("Sol_Cek", &button_ic::Sol_Cek)
         .method("Sag", &button_ic::Sag)
-        .method("Sag_Cek", &button_ic::Sag_Cek);
+        .method("Sag_Cek", &button_ic::Sag_Cek)
+        .method("SignalRight", &button_ic::SignalRight)
+        .method("SignalLeft", &button_ic::SignalLeft)
+        .method("SignalAll", &button_ic::SignalAll)
+        .method("WiperOn", &button_ic::WiperOn)
+        .method("WiperOff", &button_ic::WiperOff)
+        .method("CarHorn", &button_ic::CarHorn)
+        .method("TCSon", &button_ic::TCSon)
+        .method("TCSoff", &button_ic::TCSoff)
+        .method("ABSon", &button_ic::ABSon)
+        .method("ABSoff", &button_ic::ABSoff)
+        .method("ESPon", &button_ic::ESPon)
+        .method("ESPoff", &button_ic::ESPoff)
+        .method("Pause", &button_ic::Pause)
+        .method("Continue", &button_ic::Continue)
+        .method("TogglePause", &button_ic::TogglePause)
+        .method("Ana_Menu", &button_ic::Ana_Menu)
+        .method("Garaj", &button_ic::Garaj)
+        .method("Restart", &button_ic::Restart)
+        .method("Ana_Menu_Pause", &button_ic::Ana_Menu_Pause)
+        .method("Garaj_Pause", &button_ic::Garaj_Pause)
+        .method("Restart_Pause", &button_ic::Restart_Pause);
+    r.addStatic("button_ic.instance", &button_ic::instance);
     r.addStatic("button_ic.frenDurumu", &button_ic::frenDurumu);
 
     r.component<steer>("steer")
@@ -67,6 +125,55 @@ void registerControlsTypes() {
     r.addStatic("ok_kontrol.sag_deger2", &ok_kontrol::sag_deger2);
 
     r.component<tilt>("tilt");
+
+    r.component<CameraController>("CameraController")
+        .field("playerCar", &CameraController::playerCar)
+        .field("playerCarTransform", &CameraController::playerCarTransform)
+        .field("attachTarget", &CameraController::attachTarget)
+        .field("playerRigid", &CameraController::playerRigid)
+        .field("m_camera", &CameraController::m_camera)
+        .field("cam", &CameraController::cam)
+        .field("pivot", &CameraController::pivot)
+        .field("collisionMask", &CameraController::collisionMask)
+        .field("orbitX", &CameraController::orbitX)
+        .field("orbitY", &CameraController::orbitY)
+        .field("minOrbitY", &CameraController::minOrbitY)
+        .field("maxOrbitY", &CameraController::maxOrbitY)
+        .field("orbitXSpeed", &CameraController::orbitXSpeed)
+        .field("orbitYSpeed", &CameraController::orbitYSpeed)
+        .field("wantedRotation", &CameraController::wantedRotation)
+        .field("currentRotation", &CameraController::currentRotation)
+        .field("TPSDistance", &CameraController::TPSDistance)
+        .field("TPSHeight", &CameraController::TPSHeight)
+        .field("TPSRotationDamping", &CameraController::TPSRotationDamping)
+        .field("TPSTiltMaximum", &CameraController::TPSTiltMaximum)
+        .field("TPSTiltMultiplier", &CameraController::TPSTiltMultiplier)
+        .field("TPSTiltAngle", &CameraController::TPSTiltAngle)
+        .field("TPSYawAngle", &CameraController::TPSYawAngle)
+        .field("TPSPitchAngle", &CameraController::TPSPitchAngle)
+        .field("TPSFreeRotation", &CameraController::TPSFreeRotation)
+        .field("targetPosition", &CameraController::targetPosition)
+        .field("collisionPos", &CameraController::collisionPos)
+        .field("collisionRot", &CameraController::collisionRot)
+        .field("upVector", &CameraController::upVector)
+        .field("m_drag", &CameraController::m_drag)
+        .method("Reset", &CameraController::Reset);
+
+    r.component<MobileDrag>("MobileDrag")
+        .field("orbitX", &MobileDrag::orbitX)
+        .field("orbitY", &MobileDrag::orbitY)
+        .field("nextCamIndex", &MobileDrag::nextCamIndex)
+        .field("camController", &MobileDrag::camController)
+        .method("NextCam", &MobileDrag::NextCam);
+
+    r.component<KeyboardControls>("KeyboardControls")
+        .field("gasHeld", &KeyboardControls::gasHeld)
+        .field("brakeHeld", &KeyboardControls::brakeHeld)
+        .field("handbrakeHeld", &KeyboardControls::handbrakeHeld)
+        .field("leftHeld", &KeyboardControls::leftHeld)
+        .field("rightHeld", &KeyboardControls::rightHeld)
+        .field("keyAngle", &KeyboardControls::keyAngle)
+        .field("drag", &KeyboardControls::drag);
 }
 
 }  // namespace oto

@@ -14,13 +14,16 @@ void ok_kontrol::Start() {
 }
 
 void ok_kontrol::Update() {
-    const float step = kTurnRate * Time::deltaTime();
-    float& angle = steer::wheelAngle;
+    step(steer::wheelAngle, Time::deltaTime());
+}
+
+void ok_kontrol::step(float& angle, float dt) {
+    const float delta = kTurnRate * dt;
 
     if (sol_deger) {
-        angle = std::min(angle + step, kLimit);
+        angle = std::min(angle + delta, kLimit);
     } else if (sol_deger2) {
-        angle -= step;
+        angle -= delta;
         if (angle < 0.0f) {
             angle = 0.0f;
             sol_deger2 = false;
@@ -28,9 +31,9 @@ void ok_kontrol::Update() {
     }
 
     if (sag_deger) {
-        angle = std::max(angle - step, -kLimit);
+        angle = std::max(angle - delta, -kLimit);
     } else if (sag_deger2) {
-        angle += step;
+        angle += delta;
         if (angle > 0.0f) {
             angle = 0.0f;
             sag_deger2 = false;

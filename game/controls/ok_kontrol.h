@@ -18,6 +18,12 @@ class ok_kontrol : public Component {
     // Full lock of the arrows, degrees; fixed, whatever the on-screen wheel's limit.
     static constexpr float kLimit = 500.0f;
 
+    // One frame of the arrows on `angle` (degrees), dt seconds: turns while an arrow is held, winds
+    // back after it is let go and clears the winding-back flag once the middle is reached. Update
+    // runs it on the shared wheel angle; the desktop keys run it on their own angle when the arrow
+    // scheme is not on screen.
+    static void step(float& angle, float dt);
+
     void Start() override;
     void Update() override;
 };

@@ -82,6 +82,8 @@ std::coroutine_handle<> Coroutine::await_suspend(std::coroutine_handle<> awaitin
     return m_handle;  // run the inner routine now; it hands control back when it ends
 }
 
+constexpr double kWaitSlack = 1e-6;  // seconds
+
 void setCurrentWait(std::coroutine_handle<> resumeAt, WaitKind kind, double until,
                     std::function<bool()> predicate) {
     Engine::Routine* r = g_currentRoutine;
@@ -350,11 +352,13 @@ void Engine::resumeRoutines(bool endOfFrame) {
                 case WaitKind::Frame:
                     ready = true;
                     break;
+                // A microsecond of slack: frame steps summed in binary fall just short of round
+                // times (24 frames of 1/60 s), which would hold a 0.4 s wait one frame too long.
                 case WaitKind::GameTime:
-                    ready = t.time >= r->until;
+                    ready = t.time + kWaitSlack >= r->until;
                     break;
                 case WaitKind::RealTime:
-                    ready = t.unscaledTime >= r->until;
+                    ready = t.unscaledTime + kWaitSlack >= r->until;
                     break;
                 case WaitKind::Until:
                     ready = r->predicate && r->predicate();

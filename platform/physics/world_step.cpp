@@ -237,8 +237,10 @@ void World::showInBetweenPoses(float alpha) {
     alpha = std::clamp(alpha, 0.0f, 1.0f);
     for (auto& bp : m_bodies) {
         BodyRec& b = *bp;
+        if (b.dead || !b.body)
+            continue;  // its Rigidbody may be gone with its scene
         RigidbodyInterpolation mode = b.rb->interpolation();
-        if (b.dead || !b.body || mode == RigidbodyInterpolation::None)
+        if (mode == RigidbodyInterpolation::None)
             continue;
         if (stampOf(b.transform) != b.stamp)
             continue;  // game code placed it this frame

@@ -1,11 +1,14 @@
 #include "platform/sdk/sdk_types.h"
 
 #include "platform/core/registry.h"
+#include "platform/sdk/ads_system.h"
 #include "platform/sdk/driver_animation.h"
 
 namespace oto {
 
 void registerSdkTypes() {
+    // The ads stand-in is an engine system, not a component: every engine gets its own.
+    ads::installAds();
     Registry& r = Registry::get();
     if (r.has("DriverAnimation"))
         return;

@@ -1,5 +1,6 @@
 #pragma once
 namespace oto {
-// Registers the SDK stand-ins (the driver animation). Safe to call more than once.
+// Registers the SDK stand-ins (the driver animation) and installs the ads stand-in's system in the
+// running engine. Safe to call more than once.
 void registerSdkTypes();
 }  // namespace oto

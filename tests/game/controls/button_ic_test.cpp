@@ -137,6 +137,9 @@ TEST_F(PanelTest, TheBrakePedalShowsTheBrakeLightAndIsCopiedEveryFrame) {
 
 TEST_F(PanelTest, StartPutsThePanelInDriveWithTheBrakeUpAndReadsTheGearSetting) {
     engine->frame();
+    // One panel per level: the next level's panel registers once this one is gone.
+    Destroy(panel);
+    engine->frame();
     GameObject* go = GameObject::Create("Panel2");
     go->SetActive(false);
     auto* fresh = go->AddComponent<button_ic>();
@@ -150,6 +153,8 @@ TEST_F(PanelTest, StartPutsThePanelInDriveWithTheBrakeUpAndReadsTheGearSetting) 
     EXPECT_TRUE(fresh->isManuel);
 
     engine->prefs().SetInt("manuelGear", 0);
+    Destroy(fresh);
+    engine->frame();
     GameObject* go3 = GameObject::Create("Panel3");
     auto* automatic = go3->AddComponent<button_ic>();
     engine->frame();

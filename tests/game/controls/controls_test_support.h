@@ -14,6 +14,7 @@
 #include "game/controls/tilt.h"
 #include "game/controls/vehicle_standard_input.h"
 #include "game/vehicle/vehicle_controller.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -35,6 +36,9 @@ inline void resetControlStatics() {
     steer::wheelFreeSpeed = 500.0f;
     ok_kontrol::sol_deger = ok_kontrol::sag_deger = ok_kontrol::sol_deger2 = ok_kontrol::sag_deger2 = false;
     GearBox::manuelGear = 0;
+    button_ic::instance = nullptr;
+    AudioListener::pause = false;
+    AudioListener::volume = 1.0f;
 }
 
 class ControlsTest : public ::testing::Test {

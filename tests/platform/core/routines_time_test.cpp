@@ -34,6 +34,13 @@ class Timer : public Component {
         co_await Inner();
         marks.push_back("outer");
     }
+    // A blinker: 0.4 s waits back to back, marking the frame of each wake.
+    Coroutine Blink() {
+        for (int i = 0; i < 5; ++i) {
+            co_await WaitForSeconds{0.4f};
+            marks.push_back(std::to_string(Time::frameCount()));
+        }
+    }
     Coroutine Forever() {
         for (;;) {
             co_await NextFrame{};
@@ -56,6 +63,14 @@ TEST(Routines, RunAtOnceToTheirFirstWaitThenWaitGameSeconds) {
     ASSERT_EQ(f.timer->marks.size(), 2u);
     EXPECT_EQ(f.timer->marks[1], "after 1s at 60");
     EXPECT_EQ(f.engine.runningRoutineCount(), 0u);
+}
+
+// Frame steps summed in binary fall a hair short of round times; a wait must not lose a frame to it.
+TEST(Routines, BackToBackWaitsKeepTheirPeriodOnFrameSteps) {
+    RoutineFixture f;
+    f.timer->StartCoroutine(f.timer->Blink());
+    f.engine.runFrames(120);
+    EXPECT_EQ(f.timer->marks, (std::vector<std::string>{"24", "48", "72", "96", "120"}));
 }
 
 TEST(Routines, WaitForSecondsStandsStillAtTimeScaleZero) {

@@ -1,0 +1,150 @@
+#include "game/controls/camera_controller.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace oto {
+
+namespace {
+// The orbit increments are per frame, not per second: a drag turns the view by this share of
+// (pixels × speed) every frame, whatever the frame rate.
+constexpr float kOrbitStep = 0.02f;
+}  // namespace
+
+void CameraController::Start() {
+    m_camera = GetComponentInChildren<Camera>();
+    m_drag = FindObjectOfType<MobileDrag>(true);
+    playerRigid = playerCar ? playerCar->GetComponent<Rigidbody>() : nullptr;
+    cam = m_camera;
+    pivot = m_camera ? m_camera->gameObject() : nullptr;
+}
+
+int CameraController::view() const {
+    const MobileDrag* drag = m_drag.get();
+    return drag ? drag->nextCamIndex : 0;
+}
+
+void CameraController::LateUpdate() {
+    if (view() == 2)
+        InteriorCam(transform(), attachTarget.get());
+    else
+        Tps(transform());
+}
+
+void CameraController::InteriorCam(Transform* self, Transform* target) {
+    if (!self || !target)
+        return;
+    self->setPositionAndRotation(target->position(), target->rotation());
+}
+
+void CameraController::Tps(Transform* rig) {
+    Transform* car = playerCarTransform.get();
+    if (!rig || !car) {
+        if (!m_warnedNoCar) {
+            Log::warning("CameraController on \"" + name() +
+                         "\": playerCarTransform is not set, so the chase camera has nothing to follow");
+            m_warnedNoCar = true;
+        }
+        return;
+    }
+    const float dt = Time::deltaTime();
+    const int v = view();
+    const Rigidbody* body = playerRigid.get();
+    const Vector3 velocity = body ? body->velocity() : Vec3::zero();
+    const float speed = Vec3::Magnitude(velocity);
+    Transform* camT = pivot ? pivot->transform() : nullptr;
+
+    // 1-2. Where the view aims: the car's heading swung by the orbit; the front view turns round and
+    // leaves out the vertical orbit.
+    wantedRotation = car->rotation() * Quat::AngleAxis(orbitX, Vec3::up());
+    if (v == 1)
+        wantedRotation = wantedRotation * Quat::AngleAxis(180.0f, Vec3::up());
+    else
+        wantedRotation = wantedRotation * Quat::AngleAxis(orbitY, Vec3::right());
+
+    // 3. Snap during the first second (the car is still being placed), ease afterwards.
+    if (Time::time() <= 1.0f)
+        currentRotation = wantedRotation;
+    else
+        currentRotation =
+            Quat::Lerp(currentRotation, wantedRotation, Mathf::Clamp01(TPSRotationDamping * dt));
+
+    // 4. Roll from sliding sideways, full at 50 m/s of side speed.
+    const float side = car->InverseTransformDirection(velocity).x;
+    TPSTiltAngle = TPSTiltMultiplier * TPSTiltMaximum * Mathf::Clamp(-side, -1.0f, 1.0f) *
+                   std::min(std::fabs(side) / 50.0f, 1.0f);
+
+    // 5. Behind and above the car, a quarter closer and lower at 83 m/s and beyond.
+    const float closer = 1.0f - 0.25f * std::min(speed * 1.2f / 100.0f, 1.0f);
+    const Quaternion behind = TPSFreeRotation ? rig->rotation() : currentRotation;
+    targetPosition =
+        car->position() - (behind * Vec3::forward()) * TPSDistance * closer + Vec3::up() * TPSHeight * closer;
+    rig->setPosition(targetPosition);
+
+    // 6. The camera sways out to the side the car slides from.
+    if (camT)
+        camT->setLocalPosition(Vec3::Lerp(camT->localPosition(), Vector3(TPSTiltAngle / 10.0f, 0.0f, 0.0f),
+                                          Mathf::Clamp01(3.0f * dt)));
+
+    // 7-8. Look at the car, then pitch from the smoothed rotation plus a little extra (less at
+    // speed) and roll by the slide.
+    rig->LookAt(car->position());
+    const float pitchExtra = TPSPitchAngle * (1.0f - 0.25f * std::min(speed * 3.6f / 100.0f, 1.0f));
+    rig->setEulerAngles({Quat::EulerAngles(currentRotation).x + pitchExtra, rig->eulerAngles().y,
+                         TPSYawAngle - Mathf::Clamp(TPSTiltAngle, -TPSTiltMaximum, TPSTiltMaximum)});
+
+    // 9. Ease the camera back towards the rig's origin.
+    collisionPos = Vec3::Lerp(collisionPos, Vec3::zero(), Mathf::Clamp01(5.0f * Time::unscaledDeltaTime()));
+    if (dt != 0.0f)
+        collisionRot = Quat::Lerp(collisionRot, Quat::identity(), 5.0f * dt);
+    if (camT) {
+        camT->setLocalPosition(Vec3::Lerp(camT->localPosition(), collisionPos, Mathf::Clamp01(10.0f * dt)));
+        camT->setLocalRotation(Quat::Lerp(camT->localRotation(), collisionRot, 10.0f * dt));
+    }
+
+    // 10. Keep obstacles out from between the car and the camera.
+    if (VehicleController* vc = playerCar.get()) {
+        if (const Camera* c = m_camera.get()) {
+            const Vector3 origin = car->position() + upVector;
+            const Vector3 d = rig->position() - car->position();
+            const float length = Vec3::Magnitude(d);
+            const Vector3 direction = length > 0.00001f ? d / length : Vec3::zero();
+            const float radius = c->nearClipPlane * std::tan(c->fieldOfView * 0.5f * Mathf::Deg2Rad) + 0.1f;
+            const float hit =
+                vc->SphereRaycastOthers(origin, direction, radius, length - c->nearClipPlane, collisionMask);
+            rig->setPosition(origin + direction * hit);
+        } else {
+            rig->setPosition(vc->RaycastOthers(car->position(), rig->position(), collisionMask));
+        }
+    }
+
+    // 11. Orbit from the drag. Clamped before the increment, so next frame's value can overshoot the
+    // limits by one increment.
+    orbitY = Mathf::Clamp(orbitY, minOrbitY, maxOrbitY);
+    if (const MobileDrag* drag = m_drag.get()) {
+        orbitX += drag->orbitX * orbitXSpeed * kOrbitStep;
+        orbitY -= drag->orbitY * orbitYSpeed * kOrbitStep;
+    }
+}
+
+void CameraController::Reset() {
+    TPSTiltAngle = 0.0f;
+    collisionPos = Vec3::zero();
+    collisionRot = Quat::identity();
+    for (GameObject* go : {cam ? cam->gameObject() : nullptr, pivot.get()}) {
+        if (!go)
+            continue;
+        go->transform()->setLocalPosition(Vec3::zero());
+        go->transform()->setLocalRotation(Quat::identity());
+    }
+    orbitX = orbitY = 0.0f;
+    if (Camera* c = cam.get())
+        c->orthographic = false;
+    transform()->SetParent(nullptr, true);
+}
+
+}  // namespace oto

@@ -1,0 +1,41 @@
+#include "game/controls/mobile_drag.h"
+
+#include "game/controls/camera_controller.h"
+#include "platform/core/engine.h"
+
+namespace oto {
+
+void MobileDrag::Start() {
+    orbitX = orbitY = 0.0f;
+    camController = FindObjectOfType<CameraController>(true);
+}
+
+void MobileDrag::NextCam() {
+    if (CameraController* cam = camController.get())
+        cam->Reset();
+    switch (nextCamIndex) {
+        case 0:
+            nextCamIndex = 1;
+            break;
+        case 1:
+            nextCamIndex = 2;
+            break;
+        case 2:
+            nextCamIndex = 0;
+            break;
+        default:
+            nextCamIndex = 1;
+            break;
+    }
+}
+
+void MobileDrag::OnDrag(const PointerEventData& e) {
+    orbitX = e.delta.x;
+    orbitY = e.delta.y;
+}
+
+void MobileDrag::OnEndDrag(const PointerEventData&) {
+    orbitX = orbitY = 0.0f;
+}
+
+}  // namespace oto

@@ -1,0 +1,139 @@
+#include "game/level_flow/in_level/game_ui_management.h"
+
+#include "game/controls/button_ic.h"
+#include "game/level_flow/level_buttons.h"
+#include "game/level_flow/scene_catalogue.h"
+#include "game/services/admanager.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/time.h"
+
+namespace oto {
+
+namespace {
+
+void show(const Ref<GameObject>& object, bool visible) {
+    if (GameObject* go = object.get())
+        go->SetActive(visible);
+}
+
+// Time scale 1 and audio unpaused: the state every scene change leaves the game in.
+void setRunning() {
+    AudioListener::pause = false;
+    Time::setTimeScale(1);
+}
+
+void loadLevelScene(int levelIndex) {
+    SceneManager::LoadScene(Scenes::careerOrCheckpointScene(levelIndex));
+}
+
+}  // namespace
+
+void GameUImanagement::Start() {
+    // The in-car panel's own pause and resume buttons then show and hide this same panel.
+    if (button_ic* panel = button_ic::instance.get())
+        panel->pauseObje = pauseObje;
+    else
+        Log::warning(
+            "GameUImanagement: the level has no in-car panel (button_ic) to hand the pause panel to");
+
+    if (Admanager* ads = Admanager::instance.get()) {
+        ads->HideMiddleBanner();
+        ads->HideBanner();
+        ads->ShowInterstitialAd();  // shows one if ready, and starts loading the next
+    }
+    StartCoroutine(hideBannerAgain());
+}
+
+Coroutine GameUImanagement::hideBannerAgain() {
+    co_await WaitForSeconds{bannerHideAgainSeconds};
+    if (Admanager* ads = Admanager::instance.get())
+        ads->HideBanner();
+}
+
+void GameUImanagement::newPause() {
+    show(pauseObje, true);
+    AudioListener::pause = true;
+    Time::setTimeScale(0);
+    show(control, false);
+}
+
+void GameUImanagement::newPauseToCont() {
+    show(pauseObje, false);
+    setRunning();
+    show(control, true);
+}
+
+void GameUImanagement::Menu() {
+    show(loading, true);
+    setRunning();  // the wait is game time: it would never end while paused
+    StartCoroutine(menuAfterLoading());
+}
+
+Coroutine GameUImanagement::menuAfterLoading() {
+    co_await WaitForSeconds{loadingWaitSeconds};
+    setRunning();
+    SceneManager::LoadScene(Scenes::menu);
+}
+
+void GameUImanagement::NormalRestart() {
+    show(loading, true);
+    setRunning();
+    StartCoroutine(restartAfterLoading());
+}
+
+Coroutine GameUImanagement::restartAfterLoading() {
+    co_await WaitForSeconds{loadingWaitSeconds};
+    SceneManager::LoadScene(SceneManager::GetActiveScene().name);
+    setRunning();
+}
+
+void GameUImanagement::Restart() {
+    loadLevelScene(Level_Career::selectedLeveL_career);
+    setRunning();
+}
+
+void GameUImanagement::advance(int& selectedLevel) {
+    if (selectedLevel == Scenes::lastLevel) {
+        SceneManager::LoadScene(Scenes::menu);
+    } else {
+        selectedLevel += 1;
+        loadLevelScene(selectedLevel);
+    }
+    setRunning();
+}
+
+void GameUImanagement::NextLevel_Career() {
+    advance(Level_Career::selectedLeveL_career);
+}
+
+void GameUImanagement::NextLevelCP() {
+    advance(Level_Cp::selectedLeveL_cp);
+}
+
+void GameUImanagement::NextLevel(const std::string& GameMode) {
+    if (GameMode == careerMode) {
+        advance(Level_Career::selectedLeveL_career);
+    } else if (GameMode == checkpointMode) {
+        advance(Level_Cp::selectedLeveL_cp);
+    } else {
+        Log::warning("GameUImanagement.NextLevel: unknown mode \"" + GameMode +
+                     "\" (expected \"Career\" or \"Cp\"); the career level restarts");
+        Restart();
+    }
+}
+
+void GameUImanagement::SkipLevel(const std::string& GameMode) {
+    // No level result is written: the skipped level stays unfinished on the selection scene.
+    if (GameMode == careerMode) {
+        advance(Level_Career::selectedLeveL_career);
+    } else if (GameMode == checkpointMode) {
+        advance(Level_Cp::selectedLeveL_cp);
+    } else {
+        Log::warning("GameUImanagement.SkipLevel: unknown mode \"" + GameMode +
+                     "\" (expected \"Career\" or \"Cp\"); nothing skipped");
+    }
+}
+
+}  // namespace oto

@@ -1,0 +1,77 @@
+#include "game/menu/menu_types.h"
+
+#include "game/menu/menu.h"
+#include "platform/core/registry.h"
+#include "platform/device/device.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+
+namespace oto {
+
+void registerMenuTypes() {
+    // The systems belong to the engine, not to the registry: every new engine needs them, and they
+    // must be in place before a click handler (which runs inside a system's hook) reaches them.
+    registerTweenTypes();
+    registerDeviceTypes();
+
+    Registry& r = Registry::get();
+    if (r.has("Menu"))
+        return;
+    registerUiTypes();
+
+    r.component<Menu>("Menu")
+        .field("ana_menu", &Menu::ana_menu)
+        .field("modes", &Menu::modes)
+        .field("garage", &Menu::garage)
+        .field("settings", &Menu::settings)
+        .field("rate", &Menu::rate)
+        .field("confirmation", &Menu::confirmation)
+        .field("loading", &Menu::loading)
+        .field("konum", &Menu::konum)
+        .field("kutu", &Menu::kutu)
+        .field("kutu_", &Menu::kutu_)
+        .field("gearTick", &Menu::gearTick)
+        .field("sound", &Menu::sound)
+        .field("moneyText", &Menu::moneyText)
+        .field("face", &Menu::face)
+        .field("tube", &Menu::tube)
+        .field("star", &Menu::star)
+        .field("more", &Menu::more)
+        .method("Play", &Menu::Play)
+        .method("Modes_back", &Menu::Modes_back)
+        .method("Garage", &Menu::Garage)
+        .method("Garage_back", &Menu::Garage_back)
+        .method("Settings", &Menu::Settings)
+        .method("Settings_back", &Menu::Settings_back)
+        .method("Rate", &Menu::Rate)
+        .method("Rate_back", &Menu::Rate_back)
+        .method("OriantationQuit", &Menu::OriantationQuit)
+        .method("NoSelect", &Menu::NoSelect)
+        .method("Quit", &Menu::Quit)
+        .method("Facebook", &Menu::Facebook)
+        .method("Youtube", &Menu::Youtube)
+        .method("Ratestar", &Menu::Ratestar)
+        .method("More", &Menu::More)
+        .method("Free", &Menu::Free)
+        .method("Career", &Menu::Career)
+        .method("Parking", &Menu::Parking)
+        .method("Lap", &Menu::Lap)
+        .method("Ramp", &Menu::Ramp)
+        .method("Checkpoint", &Menu::Checkpoint)
+        .method("Night_Mode", &Menu::Night_Mode)
+        .method("Drift_Mode", &Menu::Drift_Mode)
+        .method("Stunt_Mode", &Menu::Stunt_Mode)
+        .method("Race_Mode", &Menu::Race_Mode)
+        .method("SteeringLeft", &Menu::SteeringLeft)
+        .method("SteeringRight", &Menu::SteeringRight)
+        .method("Ok", &Menu::Ok)
+        .method("Tilt", &Menu::Tilt)
+        .method("Slider_sound", &Menu::Slider_sound)
+        .method("ChangeLanguage", &Menu::ChangeLanguage)
+        .method("ManuelGear", &Menu::ManuelGear)
+        .method("SetLanguage", &Menu::SetLanguage);
+    r.addStatic("Menu.checkpoint", &Menu::checkpoint);
+    r.addStatic("Menu.career", &Menu::career);
+}
+
+}  // namespace oto

@@ -1,0 +1,45 @@
+#include "game/services/services_types.h"
+
+#include "game/services/ad_game_over.h"
+#include "game/services/admanager.h"
+#include "platform/core/registry.h"
+#include "platform/sdk/ads_system.h"
+#include "platform/sdk/sdk_types.h"
+#include "platform/ui/ui.h"
+
+namespace oto {
+
+void registerServicesTypes() {
+    // Each engine needs its ads system, even when the types are registered already.
+    ads::installAds();
+    Registry& r = Registry::get();
+    if (r.has("Admanager"))
+        return;
+    registerUiTypes();
+    registerSdkTypes();
+
+    // The ad handles (banner views, the loaded interstitial and rewarded ad) are SDK objects, not
+    // scene data: they stay out of files and dumps.
+    using A = Admanager;
+    r.component<A>("Admanager")
+        .field("adUnitId", &A::adUnitId)
+        .field("_adUnitId", &A::_adUnitId)
+        .field("axa", &A::axa)
+        .field("isAdMobInitialized", &A::isAdMobInitialized)
+        .field("isPaused", &A::isPaused)
+        .method("LoadSmartBanner", &A::LoadSmartBanner)
+        .method("ShowBanner", &A::ShowBanner)
+        .method("HideBanner", &A::HideBanner)
+        .method("LoadMiddleBanner", &A::LoadMiddleBanner)
+        .method("ShowMiddleBannerGoster", &A::ShowMiddleBannerGoster)
+        .method("HideMiddleBanner", &A::HideMiddleBanner)
+        .method("LoadInterstitialAd", &A::LoadInterstitialAd)
+        .method("ShowInterstitialAd", &A::ShowInterstitialAd)
+        .method("LoadRewardedAd", &A::LoadRewardedAd)
+        .method("ShowRewardedAd", &A::ShowRewardedAd);
+    r.addStatic("Admanager.instance", &Admanager::instance);
+
+    r.component<AD_GameOver>("AD_GameOver");
+}
+
+}  // namespace oto

@@ -1,0 +1,112 @@
+#pragma once
+// A fresh engine on the menu's own fixture assets (a small menu scene at build index 0, placeholder
+// scenes for every mode, a links file), the menu's statics back at their program-start values, and
+// helpers to start the menu and to read where its panels stand.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "game/level_flow/level_buttons.h"
+#include "game/menu/menu.h"
+#include "game/menu/menu_types.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/core/engine.h"
+#include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/registry.h"
+#include "platform/device/device.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/ui.h"
+
+namespace oto::menu_test {
+
+using Json = nlohmann::json;
+
+inline void resetMenuStatics() {
+    Menu::instance = nullptr;
+    Menu::checkpoint = Menu::career = false;
+    Menu::setLocalisationLanguage = nullptr;
+    Level_Career::selectedLeveL_career = Level_Cp::selectedLeveL_cp = Level_Lap::selectedLeveL_lap =
+        Level_Park::selectedLeveL_park = Level_Ramps::selectedLeveL_ramps = -1;
+    AudioListener::volume = 1;
+}
+
+inline Json menuSceneJson() {
+    std::ifstream in(MENU_FIXTURES_DIR "/scenes/menu.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Json::parse(ss.str());
+}
+
+class MenuTest : public ::testing::Test {
+  protected:
+    explicit MenuTest(std::string assetsDir = MENU_FIXTURES_DIR) : m_assetsDir(std::move(assetsDir)) {}
+    void SetUp() override {
+        Log::clear();
+        makeEngine();
+    }
+    void TearDown() override {
+        engine.reset();
+        resetMenuStatics();
+    }
+    // A new engine with an empty store, for the next row of a table.
+    void restart() {
+        engine.reset();
+        makeEngine();
+    }
+
+    // Loads the menu scene (build index 0) and runs its first frame, so the start sequence has run.
+    void startMenu() {
+        ASSERT_TRUE(engine->loadSceneNow(0));
+        engine->frame();
+        ASSERT_NE(menu(), nullptr);
+    }
+    // The same with a scene changed by the test first.
+    void startMenu(const Json& scene) {
+        ASSERT_TRUE(engine->loadSceneFromJson(scene, "menu.json"));
+        engine->frame();
+        ASSERT_NE(menu(), nullptr);
+    }
+
+    Menu* menu() const { return Menu::instance.get(); }
+    GameObject* object(const std::string& path) const { return engine->find(path, true); }
+    Vector2 localXY(const std::string& path) const {
+        const Vector3 p = object(path)->transform()->localPosition();
+        return {p.x, p.y};
+    }
+    bool active(const std::string& path) const { return object(path)->activeSelf(); }
+    // Presses a handler through the registry, as the scene's buttons do.
+    void press(const std::string& method, const Json& arg = nullptr) {
+        ASSERT_TRUE(Registry::get().invoke(*menu(), method, arg)) << method;
+    }
+    double now() const { return engine->timeState().time; }
+    // Frames until `seconds` of game time have passed.
+    void runFor(double seconds) { engine->runSeconds(seconds); }
+
+    std::unique_ptr<Engine> engine;
+
+  private:
+    void makeEngine() {
+        resetMenuStatics();
+        EngineConfig cfg;
+        cfg.assetsDir = m_assetsDir;
+        engine = std::make_unique<Engine>(std::move(cfg));
+        registerMenuTypes();
+        installUi();
+    }
+    std::string m_assetsDir;
+};
+
+// Where the slide anchors of the fixture scene stand.
+inline const Vector2 kForwardExit{-1920, 0};
+inline const Vector2 kCentre{0, 0};
+inline const Vector2 kBackwardExit{1920, 40};
+
+inline bool near2(Vector2 a, Vector2 b, float tolerance = 0.5f) {
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
+}
+
+}  // namespace oto::menu_test
