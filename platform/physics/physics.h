@@ -94,6 +94,12 @@ struct Physics {
     static std::vector<Collider*> OverlapSphere(
         const Vector3& position, float radius, int layerMask = AllLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Colliders touching or inside the box of the given half sizes (metres, each > 0) turned by
+    // `orientation`, in the same stable order. Touching means overlapping: shapes that only come
+    // within a hair of each other are not listed.
+    static std::vector<Collider*> OverlapBox(
+        const Vector3& center, const Vector3& halfExtents, const Quaternion& orientation = Quat::identity(),
+        int layerMask = AllLayers, QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
     // The layer collision matrix (all pairs collide at start). Casts do not use it; wheels do.
     static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);

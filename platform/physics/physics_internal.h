@@ -165,6 +165,10 @@ class World {
                     bool hitTriggers, RaycastHit& hit);
     std::vector<Collider*> overlapSphere(const Vector3& center, float radius, int layerMask,
                                          bool hitTriggers);
+    std::vector<Collider*> overlapBox(const Vector3& center, const Vector3& halfExtents,
+                                      const Quaternion& orientation, int layerMask, bool hitTriggers);
+    std::vector<Collider*> overlapShape(btCollisionShape& shape, const btTransform& pose, int layerMask,
+                                        bool hitTriggers);
 
     // --- settings
     Vector3 gravity() const { return m_gravity; }

@@ -161,6 +161,13 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float rad
     return physics_detail::world().overlapSphere(position, radius, layerMask, hitsTriggers(triggers));
 }
 
+std::vector<Collider*> Physics::OverlapBox(const Vector3& center, const Vector3& halfExtents,
+                                           const Quaternion& orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    return physics_detail::world().overlapBox(center, halfExtents, orientation, layerMask,
+                                              hitsTriggers(triggers));
+}
+
 namespace {
 bool validLayers(int layer1, int layer2, const char* what) {
     if (layer1 >= 0 && layer1 < 32 && layer2 >= 0 && layer2 < 32)

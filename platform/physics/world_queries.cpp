@@ -390,28 +390,46 @@ bool World::sphereCast(const Vector3& origin, float radius, const Vector3& dir, 
     return true;
 }
 
-std::vector<Collider*> World::overlapSphere(const Vector3& center, float radius, int layerMask,
-                                            bool hitTriggers) {
-    std::vector<Collider*> out;
-    if (!Vec3::IsFinite(center) || !(radius > 0) || !std::isfinite(radius))
-        return out;
+// What a probe shape placed at `pose` overlaps, by collider creation order.
+std::vector<Collider*> World::overlapShape(btCollisionShape& shape, const btTransform& pose, int layerMask,
+                                           bool hitTriggers) {
     flush();
     CastFilter f;
     f.layerMask = layerMask;
     f.hitTriggers = hitTriggers;
-    btSphereShape sphere(radius);
     btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(center)));
+    probe.setCollisionShape(&shape);
+    probe.setWorldTransform(pose);
     Overlaps cb(&probe, f);
     m_world->contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(),
               [](const ColliderRec* a, const ColliderRec* b) { return a->id < b->id; });
     cb.found.erase(std::unique(cb.found.begin(), cb.found.end()), cb.found.end());
+    std::vector<Collider*> out;
     out.reserve(cb.found.size());
     for (ColliderRec* r : cb.found)
         out.push_back(r->collider);
     return out;
+}
+
+std::vector<Collider*> World::overlapSphere(const Vector3& center, float radius, int layerMask,
+                                            bool hitTriggers) {
+    if (!Vec3::IsFinite(center) || !(radius > 0) || !std::isfinite(radius))
+        return {};
+    btSphereShape sphere(radius);
+    return overlapShape(sphere, btTransform(btQuaternion::getIdentity(), bt(center)), layerMask, hitTriggers);
+}
+
+std::vector<Collider*> World::overlapBox(const Vector3& center, const Vector3& halfExtents,
+                                         const Quaternion& orientation, int layerMask, bool hitTriggers) {
+    if (!Vec3::IsFinite(center) || !Vec3::IsFinite(halfExtents) || !(halfExtents.x > 0) ||
+        !(halfExtents.y > 0) || !(halfExtents.z > 0) || !std::isfinite(orientation.w) ||
+        !std::isfinite(orientation.x) || !std::isfinite(orientation.y) || !std::isfinite(orientation.z))
+        return {};
+    // Bullet keeps a box's collision margin inside its half extents, so the probe is exactly this box.
+    btBoxShape box(bt(halfExtents));
+    return overlapShape(box, btTransform(bt(glm::normalize(orientation)), bt(center)), layerMask,
+                        hitTriggers);
 }
 
 bool World::wheelRay(BodyRec& b, ColliderRec& w, const Vector3& from, const Vector3& to, RaycastHit& hit,
