@@ -1,0 +1,212 @@
+#!/usr/bin/env python3
+"""Writes the game's scenes and its build list:
+
+  assets/scenes/menu.json            "Menu", build index 0: showroom, main panel and the menu panels
+  assets/scenes/parking_select.json  "ParkingSelect", build index 2: the 40 parking levels
+  assets/scenes/parking.json         "Parking": the parking area, the car, the camera and the HUD
+  assets/scenes/coming_soon.json     "ComingSoon": stands in for every mode that is not built yet
+  assets/build.json                  the build list (index = position)
+  assets/prefabs/levels/parking/*    the 40 parking level templates (written by parking_world.py)
+
+Run it after changing any tools/scenes/*.py file; its output is committed. The output depends only on
+these programs and on which car prefab is present, so two runs write the same bytes.
+
+  python3 tools/scenes/make_scenes.py [--assets DIR]
+"""
+import argparse
+import json
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+
+import ui_common as uc  # noqa: E402
+import ui_hud  # noqa: E402
+import ui_menu  # noqa: E402
+import ui_select  # noqa: E402
+
+try:
+    import parking_world  # noqa: E402
+except ImportError:  # the parking area is written by its own program; the scenes build without it
+    parking_world = None
+
+CAR_PREFAB = "prefabs/cars/car_0.json"
+CAR = "Car_0 (1)"
+NOTE = "Written by tools/scenes/make_scenes.py; edit the generator, not this file."
+
+# The build list. Index = position; the selection scenes of modes that are not built yet, the spare
+# positions 5-14 and the named level scenes of those modes all open the "Coming soon" screen.
+COMING_SOON = "scenes/coming_soon.json"
+BUILD = ([("Menu", "scenes/menu.json"), ("CheckpointSelect", COMING_SOON),
+          ("ParkingSelect", "scenes/parking_select.json"), ("CareerSelect", COMING_SOON),
+          ("RampSelect", COMING_SOON)] +
+         [("Spare%d" % i, COMING_SOON) for i in range(5, 15)] +
+         [("LapSelect", COMING_SOON), ("Parking", "scenes/parking.json")] +
+         [(n, COMING_SOON) for n in ("FreeMap", "Night", "Drift", "Stunt", "Race", "Free_0", "Free_1")])
+
+
+def back_to_menu_calls(button_path):
+    """What a "back to the menu" button on a screen without a level calls: the in-car panel's
+    Ana_Menu (load build index 0), on a panel that carries nothing else."""
+    return [uc.call(button_path, "button_ic", "Ana_Menu")]
+
+
+# ---- the "Coming soon" placeholder -----------------------------------------------------------------
+def coming_soon_scene():
+    ui = uc.canvas([
+        uc.node("Background", uc.stretch(), [uc.image("white", uc.NAVY, raycast=False)]),
+        uc.card("Card", (1100, 640)),
+        uc.picture("Logo", "logo", uc.rect((0, 190), (460, 170))),
+        uc.label("Title", "Coming soon", uc.rect((0, 40), (900, 110)), 80, uc.WHITE, bold=True),
+        uc.label("Text", "This mode is on its way. Try the parking levels meanwhile!", uc.rect((0, -70), (960, 90)),
+                 36, uc.GREY),
+        uc.pill("Back", uc.rect((0, -210), (560, 150)), "Back to menu", back_to_menu_calls("Canvas/Back"),
+                icon="btn_back"),
+    ])
+    # The back button is the in-car panel's Ana_Menu; the panel has no controls here.
+    ui["children"][-1]["components"].insert(0, {"type": "button_ic"})
+    return {"name": "ComingSoon", "_note": NOTE, "objects": [
+        {"name": "Main Camera", "tag": "MainCamera",
+         "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": uc.NAVY}]},
+        ui,
+    ]}
+
+
+# ---- the "Parking" scene ---------------------------------------------------------------------------
+def panel_fields():
+    """Every reference of the in-car panel: HUD objects by their canvas paths, lamps, wipers and the
+    horn on the car."""
+    c = "Canvas/Control/"
+    d = "Canvas/Dashboard/"
+    return {
+        "HornClip": "sounds/horn.wav",
+        "Horn": CAR + "/Audio/Horn",
+        "gearManuel": c + "GearLever",
+        "vites_d": c + "D",
+        "vites_r": c + "R",
+        "steer_left": c + "SteerLeft",
+        "steer_right": c + "SteerRight",
+        "ok": c + "Arrows",
+        "tilt": c + "Tilt",
+        "control": "Canvas/Control",
+        "pauseObje": "Canvas/Pause",
+        "wiperL": CAR + "/Wipers/WiperL",
+        "wiperR": CAR + "/Wipers/WiperR",
+        "rightSignal": CAR + "/Lights/SignalRight",
+        "leftSignal": CAR + "/Lights/SignalLeft",
+        "signalRightImg": d + "SignalRight/Lit",
+        "signalLeftImg": d + "SignalLeft/Lit",
+        "signalAllImg": d + "Hazard/Lit",
+        "signalAllInterior": CAR + "/Lights/HazardInterior",
+        "signalSource": d + "Tick",
+        "stop": CAR + "/Lights/Brake",
+    }
+
+
+def keyboard_components():
+    return [{"type": "KeyboardControls"}]
+
+
+def drag_components():
+    # MobileDrag takes the drag and end-of-drag events of its own object.
+    return [{"type": "MobileDrag"}]
+
+
+def world_part(assets_dir):
+    """The parking area's objects and the level templates' prefab paths."""
+    if parking_world is None or not all(hasattr(parking_world, f) for f in (
+            "world_objects", "level_prefab_paths", "write_level_prefabs")):
+        print("make_scenes: tools/scenes/parking_world.py is missing; the Parking scene gets no world",
+              file=sys.stderr)
+        return [], []
+    parking_world.write_level_prefabs(assets_dir)
+    return parking_world.world_objects(), parking_world.level_prefab_paths()
+
+
+def parking_scene(assets_dir, car_exists):
+    world, levels = world_part(assets_dir)
+    slots = ui_hud.gear_slot_paths()
+    car = {"prefab": CAR_PREFAB, "name": CAR,
+           # The lever's knob and slots live on the HUD; both layouts use the same slots.
+           "components": [{"type": "GearBox", "gearTransforms": slots, "gearTransformsLeft": slots,
+                           "gearImage": "Canvas/Control/GearLever/Track/Knob"}]}
+    rig = {"name": "CameraRig", "components": [
+        {"type": "CameraController", "playerCar": CAR, "playerCarTransform": CAR,
+         "attachTarget": CAR + "/Anchors/Interior"}],
+        "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 400},
+            {"type": "AudioListener"}]}]}
+    manager = {"name": "GameManager", "components": [{
+        "type": "GameManager", "car": CAR, "Gameover": "Canvas/Gameover", "Levelfinish": "Canvas/Levelfinish",
+        "Control": "Canvas/Control",
+        "stars": ["Canvas/Levelfinish/Star1", "Canvas/Levelfinish/Star2", "Canvas/Levelfinish/Star3"],
+        "time": "Canvas/timeBar", "giveMoney": "Canvas/Levelfinish/Money",
+        "reasonCrashed": "Canvas/Gameover/Crashed", "reasonTime": "Canvas/Gameover/TimeUp",
+        "cam_Mirror": CAR + "/Mirror/MirrorCam", "image_Mirror": "Canvas/Mirror"}]}
+    ui_manager = {"name": "UIManager", "components": [
+        {"type": "GameUImanagement", "pauseObje": "Canvas/Pause", "control": "Canvas/Control",
+         "loading": "Canvas/Loading"},
+        {"type": "Manager_Audio", "Audios": "UIManager/Music", "audioMusicSlider": "Canvas/Pause/MusicSlider"}],
+        "children": [{"name": "Music", "components": [
+            {"type": "AudioSource", "clip": "sounds/music_loop.wav", "loop": True, "playOnAwake": True,
+             "volume": 0, "spatialBlend": 0}]}]}
+    sun = {"name": "Sun", "transform": {"rotation": [48, -35, 0]},
+           "components": [{"type": "Light", "lightType": "Directional", "color": "#FFF3DD", "intensity": 1.0,
+                           "shadows": True}]}
+    setup = {"name": "Setup", "components": [{"type": "level_secim_park",
+                                              "lvl_park": [{"prefab": p} for p in levels]}]}
+    objects = list(world) + [sun, setup]
+    if car_exists:
+        objects.append(car)
+    objects += [rig, manager, ui_manager, {"name": "Admanager", "components": [{"type": "Admanager"}]},
+                ui_hud.hud_canvas(panel_fields(), keyboard_components(), drag_components())]
+    return {
+        "name": "Parking",
+        "_note": NOTE,
+        "settings": {"skyTopColor": "#3D7CC9", "skyHorizonColor": "#CFE3F2", "skyGroundColor": "#8C9094",
+                     "fog": True, "fogColor": "#CFE3F2", "fogStartDistance": 90, "fogEndDistance": 420,
+                     "sunDirection": [-0.45, -0.8, 0.4], "shadows": True, "shadowDistance": 70,
+                     "shadowStrength": 0.55},
+        "objects": objects,
+    }
+
+
+# ---- output ----------------------------------------------------------------------------------------
+def write_json(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    text = json.dumps(data, indent=1, ensure_ascii=False) + "\n"
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--assets", default=os.path.normpath(os.path.join(HERE, "..", "..", "assets")))
+    args = ap.parse_args()
+    assets = args.assets
+    car_exists = os.path.exists(os.path.join(assets, CAR_PREFAB))
+    if not car_exists:
+        print("make_scenes: %s is missing; the scenes are written without the car" % CAR_PREFAB, file=sys.stderr)
+
+    scenes = {
+        "scenes/menu.json": ui_menu.menu_scene(car_exists),
+        "scenes/parking_select.json": ui_select.select_scene(back_to_menu_calls("Canvas/Back")),
+        "scenes/parking.json": parking_scene(assets, car_exists),
+        COMING_SOON: coming_soon_scene(),
+    }
+    # The selection scene's back button goes through an in-car panel of its own (no controls).
+    sel = scenes["scenes/parking_select.json"]
+    for o in sel["objects"]:
+        if o["name"] == "Canvas":
+            for c in o["children"]:
+                if c["name"] == "Back":
+                    c["components"].insert(0, {"type": "button_ic"})
+    for rel, data in scenes.items():
+        write_json(os.path.join(assets, rel), data)
+    write_json(os.path.join(assets, "build.json"),
+               {"_note": NOTE, "scenes": [{"name": n, "path": p} for n, p in BUILD]})
+
+
+if __name__ == "__main__":
+    main()

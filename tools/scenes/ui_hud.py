@@ -1,0 +1,240 @@
+"""The driving screen of the "Parking" scene: the in-car panel (button_ic) with its controls, the
+time bar and the rear-view mirror, and the finish, failure, pause and loading panels.
+
+Layout on the 1920 x 1080 reference canvas (height-matched, so wider phones only add room at the
+sides):
+- bottom left: the steering wheel, drawn by `steer` in a square a quarter of the screen width wide
+  (its rectangle is fixed by the wheel itself), or the arrow buttons, or a tilt hint;
+- bottom right: gas at the edge, the brake pedal left of it, the handbrake above them, D/R or the
+  manual gear lever left of the brake;
+- top centre: the time bar, the mirror below it; top right: pause and camera;
+- top left: indicators and hazards, wipers and horn, in two rows of three.
+Everything pressable is at least 120 x 120 reference px. The wheel's square reaches up to 480 px
+(16:9) or 600 px (21:9) from the bottom left corner, so nothing else is placed there.
+"""
+from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, NAVY_LIGHT, ORANGE, RED, WHITE, alpha, button,
+                       call, canvas, card, dim_layer, image, label, loading_panel, node, picture, pill,
+                       rect, slider_object, star_row, stretch)
+
+CAR = "Car_0 (1)"
+PANEL = "Canvas"  # the object with button_ic
+GM = "GameManager"
+UI = "UIManager"
+DRAG = "Canvas/Control/DragArea"
+
+HELP_LINE = ("Keys: W/S or \u2191/\u2193 gas and brake \u00B7 A/D or \u2190/\u2192 steer \u00B7 Space handbrake "
+             "\u00B7 R drive/reverse \u00B7 C camera \u00B7 Esc pause")
+
+# Lever slots, bottom to top, in the gearbox's slot order: reverse, neutral, gears 1-5.
+GEAR_SLOTS = ["R", "N", "1", "2", "3", "4", "5"]
+LEVER_HEIGHT = 660
+LEVER_BUTTON = 130
+SLOT_PITCH = 50
+
+
+def ic(method):
+    return [call(PANEL, "button_ic", method)]
+
+
+def gm(method):
+    return [call(GM, "GameManager", method)]
+
+
+def uim(method, arg=None):
+    return [call(UI, "GameUImanagement", method, arg)]
+
+
+# ---- driving controls ------------------------------------------------------------------------------
+def pedal(name, pos, size, sprite_name, press, release):
+    return button(name, rect(pos, size, anchor="bottom_right"), sprite_name, presses=ic(press), releases=ic(release))
+
+
+def gear_lever():
+    """The manual lever: shift up at the top, shift down at the bottom, and between them a track with
+    the seven knob slots (reverse at the bottom, fifth at the top)."""
+    track_h = LEVER_HEIGHT - 2 * LEVER_BUTTON - 40
+    slots, marks = [], []
+    for i, g in enumerate(GEAR_SLOTS):
+        y = (i - (len(GEAR_SLOTS) - 1) / 2) * SLOT_PITCH
+        slots.append(node("Slot%d" % i, rect((18, y), (10, 10)), None, [
+            label("Label", g, rect((-58, 0), (60, 46)), 30, RED if g == "R" else WHITE, bold=True)]))
+        marks.append(node("Mark%d" % i, rect((18, y), (26, 6)), [image("white", alpha(WHITE, 0.45), raycast=False)]))
+    track = node("Track", rect((0, 0), (150, track_h)), [image("panel", alpha(NAVY_DARK, 0.7), raycast=False)], [
+        node("Rail", rect((18, 0), (12, track_h - 30)), [image("panel", alpha(WHITE, 0.25), raycast=False)]),
+        *marks, *slots,
+        node("Knob", rect((18, (1 - 3) * SLOT_PITCH), (60, 60)), [image("slider_handle", raycast=False)],
+             tag="gearTopuz"),
+    ])
+    # The arrow pictures carry their own round base; turned a quarter, they point up and down.
+    up = button("ShiftUp", rect((0, -LEVER_BUTTON / 2), (LEVER_BUTTON, LEVER_BUTTON), anchor="top", pivot=(0.5, 0.5),
+                                rotation=90), "arrow_right", clicks=[call(CAR, "GearBox", "ShiftUp")])
+    down = button("ShiftDown", rect((0, LEVER_BUTTON / 2), (LEVER_BUTTON, LEVER_BUTTON), anchor="bottom",
+                                    pivot=(0.5, 0.5), rotation=-90), "arrow_right",
+                  clicks=[call(CAR, "GearBox", "ShiftDown")])
+    return node("GearLever", rect((-460, 40), (150, LEVER_HEIGHT), anchor="bottom_right"), None,
+                [up, track, down], tag="manuelGear")
+
+
+def gear_slot_paths():
+    return ["Canvas/Control/GearLever/Track/Slot%d" % i for i in range(len(GEAR_SLOTS))]
+
+
+def steering_groups():
+    wheel = {"type": "steer", "maximumAngle": 500, "wheelTexture": "textures/ui/wheel.png"}
+    left = node("SteerLeft", stretch(), [dict(wheel)])
+    right = node("SteerRight", stretch(), [dict(wheel)], active=False)
+    arrows = node("Arrows", stretch(), [{"type": "ok_kontrol"}], [
+        button("ArrowLeft", rect((40, 40), (230, 230), anchor="bottom_left"), "arrow_left",
+               presses=ic("Sol"), releases=ic("Sol_Cek")),
+        button("ArrowRight", rect((300, 40), (230, 230), anchor="bottom_left"), "arrow_right",
+               presses=ic("Sag"), releases=ic("Sag_Cek")),
+    ], active=False)
+    tilt = node("Tilt", stretch(), [{"type": "tilt"}], [
+        node("Hint", rect((40, 40), (520, 96), anchor="bottom_left"), [image("panel", alpha(NAVY_DARK, 0.6),
+                                                                             raycast=False)], [
+            label("Label", "Tilt your phone to steer", stretch(12), 32, WHITE)]),
+    ], active=False)
+    return [left, right, arrows, tilt]
+
+
+def control_group(drag_components):
+    kids = [
+        # The open road between the wheel and the pedals, below the mirror: a drag here swings the
+        # chase camera. It lies under everything else, so every button wins over it, and it keeps off
+        # the wheel's square so that steering never turns the camera as well.
+        node("DragArea", {"type": "RectTransform", "anchorMin": [0.27, 0], "anchorMax": [0.66, 0.72],
+                          "pivot": [0.5, 0.5], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+             [image(None, CLEAR)] + drag_components),
+        *steering_groups(),
+        pedal("Gas", (-40, 40), (180, 270), "pedal_gas", "Gaz", "Gaz_Cek"),
+        pedal("Brake", (-245, 40), (190, 285), "pedal_brake", "Fren", "Fren_Cek"),
+        pedal("Handbrake", (-150, 355), (170, 170), "handbrake", "El_Fren", "El_Fren_Cek"),
+        button("D", rect((-470, 40), (150, 150), anchor="bottom_right"), "gear_d", clicks=ic("Vites_D"),
+               tag="vitesd"),
+        button("R", rect((-470, 40), (150, 150), anchor="bottom_right"), "gear_r", clicks=ic("Vites_R"),
+               tag="vitesr"),
+        gear_lever(),
+        button("CamButton", rect((-164, -24), (124, 124), anchor="top_right"), "btn_camera",
+               clicks=[call(DRAG, "MobileDrag", "NextCam")]),
+    ]
+    return node("Control", stretch(), None, kids)
+
+
+def dashboard():
+    """Indicators, hazards, wipers and horn. The lit copies over the indicator buttons are the
+    dashboard lamps that blink with the car's indicators."""
+    def lamp_button(name, pos, sprite_name, method, lit_colour):
+        return button(name, rect(pos, (124, 124), anchor="top_left"), sprite_name, clicks=ic(method),
+                      children=[picture("Lit", sprite_name, stretch(), color=lit_colour, active=False)])
+
+    return node("Dashboard", stretch(), None, [
+        lamp_button("SignalLeft", (24, -24), "btn_signal_left", "SignalLeft", GREEN),
+        lamp_button("Hazard", (164, -24), "btn_hazard", "SignalAll", RED),
+        lamp_button("SignalRight", (304, -24), "btn_signal_right", "SignalRight", GREEN),
+        button("WiperOn", rect((24, -164), (124, 124), anchor="top_left"), "btn_wiper", clicks=ic("WiperOn")),
+        button("WiperOff", rect((164, -164), (124, 124), anchor="top_left"), "btn_wiper", alpha(GREY, 0.75),
+               clicks=ic("WiperOff"),
+               children=[node("Slash", rect((0, 0), (118, 10), rotation=45), [image("white", RED, raycast=False)])]),
+        button("Horn", rect((304, -164), (124, 124), anchor="top_left"), "btn_horn", presses=ic("CarHorn")),
+        node("Tick", None, [{"type": "AudioSource", "clip": "sounds/indicator_tick.wav", "loop": True,
+                             "playOnAwake": False, "volume": 0.8, "spatialBlend": 0}]),
+    ])
+
+
+def time_and_mirror():
+    return [
+        node("timeBarBg", rect((0, -24), (680, 52), anchor="top"), [image("time_bar_bg", raycast=False)]),
+        node("timeBar", rect((0, -32), (656, 36), anchor="top"),
+             [image("time_bar_fill", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]),
+        node("MirrorFrame", rect((0, -90), (616, 204), anchor="top"), [image("white", NAVY_DARK, raycast=False)]),
+        # The mirror shows the rear camera's picture flipped left to right, as a mirror does.
+        node("Mirror", rect((0, -98), (600, 188), anchor="top"),
+             [{"type": "RawImage", "texture": "rt:mirror", "uvRect": {"x": 1, "y": 0, "width": -1, "height": 1},
+               "raycastTarget": False}]),
+    ]
+
+
+# ---- panels ----------------------------------------------------------------------------------------
+def round_button(name, pos, sprite_name, clicks, caption, colour=NAVY_LIGHT, children=None):
+    return button(name, rect(pos, (160, 160)), sprite_name, None, clicks, children=(children or []) + [
+        label("Caption", caption, rect((0, -28), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
+
+
+def levels_icon():
+    return [node("Cell%d" % i, rect(((i % 2 - 0.5) * 42, (0.5 - i // 2) * 42), (32, 32)),
+                 [image("white", WHITE, raycast=False)]) for i in range(4)]
+
+
+def levels_button(name, pos, clicks):
+    return button(name, rect(pos, (160, 160)), "level_button", None, clicks, children=levels_icon() + [
+        label("Caption", "Levels", rect((0, -28), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
+
+
+def finish_panel():
+    return node("Levelfinish", stretch(), None, [
+        dim_layer(),
+        card("Card", (1100, 860)),
+        label("Title", "Parked!", rect((0, 315), (900, 100)), 72, WHITE, bold=True),
+        star_row("StarsOff", 0, 150, 30, (0, 170)),
+        star_row("Star1", 1, 150, 30, (0, 170), active=False),
+        star_row("Star2", 2, 150, 30, (0, 170), active=False),
+        star_row("Star3", 3, 150, 30, (0, 170), active=False),
+        label("RewardTitle", "Reward", rect((0, 50), (600, 50)), 34, GREY),
+        picture("Coin", "coin", rect((-80, -20), (76, 76))),
+        label("Money", "0", rect((110, -20), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True),
+        round_button("Menu", (-400, -190), "btn_menu", gm("Menu"), "Menu"),
+        levels_button("LevelSelect", (-200, -190), gm("LevelSelect")),
+        round_button("Restart", (0, -190), "btn_restart", gm("Restart"), "Restart"),
+        pill("Next", rect((290, -190), (340, 160)), "Next", gm("NextLevel"), GREEN, WHITE, icon="btn_next",
+             caption_size=48),
+    ], active=False)
+
+
+def failure_panel():
+    return node("Gameover", stretch(), [{"type": "AD_GameOver"}], [
+        dim_layer(),
+        card("Card", (1000, 760)),
+        label("Title", "Level failed", rect((0, 265), (900, 100)), 72, WHITE, bold=True),
+        label("Crashed", "You crashed", rect((0, 140), (900, 80)), 52, RED, bold=True, active=False),
+        label("TimeUp", "Time is up", rect((0, 140), (900, 80)), 52, ORANGE, bold=True, active=False),
+        label("Hint", "Take it slowly: brake early and use the mirror.", rect((0, 50), (900, 60)), 32, GREY),
+        round_button("Menu", (-300, -150), "btn_menu", gm("Menu"), "Menu"),
+        levels_button("LevelSelect", (-100, -150), gm("LevelSelect")),
+        pill("Restart", rect((210, -150), (360, 160)), "Retry", gm("Restart"), ORANGE, NAVY, icon="btn_restart",
+             caption_size=48),
+    ], active=False)
+
+
+def pause_panel():
+    slider = slider_object("MusicSlider", "Canvas/Pause/MusicSlider", 620, 0.6)
+    slider["transform"]["anchoredPosition"] = [90, -40]
+    return node("Pause", stretch(), None, [
+        dim_layer(),
+        card("Card", (1300, 820)),
+        label("Title", "Paused", rect((0, 310), (900, 100)), 72, WHITE, bold=True),
+        pill("Continue", rect((0, 160), (520, 150)), "Continue", ic("Continue"), GREEN, WHITE, icon="btn_play",
+             caption_size=48),
+        label("MusicTitle", "Music", rect((-380, -40), (200, 60)), 36, ORANGE, "MiddleLeft", bold=True),
+        slider,
+        round_button("Restart", (-130, -230), "btn_restart", uim("NormalRestart"), "Restart"),
+        round_button("Menu", (130, -230), "btn_menu", uim("Menu"), "Menu"),
+        node("HelpStrip", rect((0, 24), (1880, 64), anchor="bottom"), [image("white", alpha(NAVY_DARK, 0.85),
+                                                                           raycast=False)], [
+            label("Help", HELP_LINE, stretch(), 28, GREY, wrap=False)]),
+    ], active=False)
+
+
+def hud_canvas(panel_fields, keyboard_components, drag_components):
+    """The HUD canvas. `panel_fields` are the button_ic fields wired by the scene assembly."""
+    children = [
+        control_group(drag_components),
+        *time_and_mirror(),
+        dashboard(),
+        button("PauseButton", rect((-24, -24), (124, 124), anchor="top_right"), "btn_pause", clicks=ic("Pause")),
+        finish_panel(),
+        failure_panel(),
+        pause_panel(),
+        loading_panel("Loading", [{"type": "loadingmanager"}],
+                      tip="Tip: line the car up with the bay before you reverse into it."),
+    ]
+    return canvas(children, extra_components=[dict({"type": "button_ic"}, **panel_fields)] + keyboard_components)

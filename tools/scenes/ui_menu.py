@@ -1,0 +1,275 @@
+"""The main menu (build index 0): the player's car on a turntable in a small showroom, the title and
+the money at the top, and the menu's panels on one canvas. The main panel starts in the centre; every
+other panel waits off-screen to the right, inactive, and the Menu controller slides them in between
+the three slide anchors (left off-screen, centre, right off-screen)."""
+from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, ORANGE, RED, WHITE, alpha, button, call, canvas, card,
+                       icon_button, image, label, loading_panel, node, picture, pill, rect, slider_object, stretch)
+
+MENU = "Menu"  # the object carrying the Menu controller
+OFF = 2600  # reference px: far enough off-screen for a 1920-wide panel on a 21:9 phone
+BANNER = 150  # reference px along the top kept for the menu's banner ad (50 dp of a 360 dp tall screen)
+CONTENT_Y = -BANNER / 2  # the centre of the screen below the banner, from the canvas centre
+CAR_PREFAB = "prefabs/cars/car_0.json"
+
+# The ten mode tiles: (object name, caption, icon, Menu handler, playable now).
+MODES = [
+    ("Parking", "Parking", "icon_parking", "Parking", True),
+    ("Career", "Career", "icon_career", "Career", False),
+    ("Checkpoint", "Checkpoint", "icon_checkpoint", "Checkpoint", False),
+    ("Lap", "Lap race", "icon_lap", "Lap", False),
+    ("Ramp", "Ramps", "icon_ramp", "Ramp", False),
+    ("Free", "Free drive", "icon_free", "Free", False),
+    ("Drift", "Drift", "icon_drift", "Drift_Mode", False),
+    ("Night", "Night", "icon_night", "Night_Mode", False),
+    ("Stunt", "Stunt", "icon_stunt", "Stunt_Mode", False),
+    ("Race", "Race", "icon_race", "Race_Mode", False),
+]
+
+# The four control schemes in the order of the "control" setting: (object name, caption, handler).
+SCHEMES = [
+    ("WheelLeft", "Wheel left", "SteeringLeft"),
+    ("WheelRight", "Wheel right", "SteeringRight"),
+    ("Arrows", "Arrows", "Ok"),
+    ("Tilt", "Tilt", "Tilt"),
+]
+
+
+def menu_call(method):
+    return [call(MENU, "Menu", method)]
+
+
+def panel_root(name, active, x):
+    """A panel: a canvas-sized element the slide moves as a whole."""
+    return node(name, rect((x, 0), (1920, 1080)), [image(None, CLEAR, raycast=False)], [], active=active)
+
+
+def framed(card_size, card_y, heading, back_handler=None, heading_size=64):
+    """A card below the banner strip, its heading at the top and, when the panel can be left that way,
+    a back button in its top left corner."""
+    w, h = card_size
+    top = card_y + h / 2
+    kids = [card("Card", card_size, (0, card_y)),
+            label("Title", heading, rect((0, top - 95), (w - 360, 100)), heading_size, WHITE, bold=True)]
+    if back_handler:
+        kids.append(button("Back", rect((-w / 2 + 150, top - 110), (130, 130)), "btn_back",
+                           clicks=menu_call(back_handler)))
+    return kids
+
+
+# ---- 3D showroom -----------------------------------------------------------------------------------
+def lit(colour, gloss=0.2):
+    return {"shader": "lit", "properties": {"_Color": colour, "_Glossiness": gloss}}
+
+
+def unlit(colour):
+    return {"shader": "unlit", "properties": {"_Color": colour}}
+
+
+def mesh(name, gen, material, pos=(0, 0, 0), rot=(0, 0, 0), children=None):
+    return {"name": name, "transform": {"position": list(pos), "rotation": list(rot)},
+            "components": [{"type": "MeshFilter", "mesh": gen}, {"type": "MeshRenderer", "materials": material}],
+            **({"children": children} if children else {})}
+
+
+def showroom(car_prefab_exists):
+    """A dark studio: a floor with parking-bay lines, a back wall with light panels and an orange
+    stripe, and the turntable in the middle with the car on it."""
+    lamps = [mesh("Lamp%d" % i, "gen:box?size=3.2,0.5,0.05", unlit("#DDE8FF"), (x, 5.2, 13.7))
+             for i, x in enumerate((-13.5, -4.5, 4.5, 13.5))]
+    lines = [mesh("Bay%d" % i, "gen:box?size=0.14,0.01,5.5", unlit("#C9D2E3"), (x, 0.005, 3.2))
+             for i, x in enumerate((-10.5, -7.5, -4.5, 4.5, 7.5, 10.5))]
+    objs = [
+        {"name": "Main Camera", "tag": "MainCamera",
+         "transform": {"position": [0, 2.3, -8.8], "rotation": [10, 0, 0]},
+         "components": [{"type": "Camera", "fieldOfView": 40, "nearClipPlane": 0.1, "farClipPlane": 200},
+                        {"type": "AudioListener"}]},
+        {"name": "Sun", "transform": {"rotation": [55, -35, 0]},
+         "components": [{"type": "Light", "lightType": "Directional", "color": "#FFF4E2", "intensity": 1.0,
+                         "shadows": True}]},
+        {"name": "Showroom", "children": [
+            mesh("Floor", "gen:plane?size=80,80", lit("#2A3550", 0.3), (0, 0, 0)),
+            mesh("BackWall", "gen:box?size=60,12,0.4", lit("#1B2744", 0.0), (0, 6, 14)),
+            mesh("Stripe", "gen:box?size=60,0.22,0.1", unlit(ORANGE), (0, 1.6, 13.75)),
+            *lamps, *lines,
+            mesh("TurntableRim", "gen:cylinder?radius=3.08&height=0.1&segments=72&smooth=1", unlit(ORANGE),
+                 (0, 0.05, 0)),
+            mesh("Turntable", "gen:cylinder?radius=3.0&height=0.14&segments=72&smooth=1", lit("#49587C", 0.6),
+                 (0, 0.07, 0)),
+            {"name": "FloorCollider", "transform": {"position": [0, -0.5, 0]},
+             "components": [{"type": "BoxCollider", "size": [80, 1, 80]}]},
+            {"name": "TurntableCollider", "transform": {"position": [0, 0.07, 0]},
+             "components": [{"type": "BoxCollider", "size": [4.2, 0.14, 4.2]}]},
+        ]},
+    ]
+    if car_prefab_exists:
+        # The garage car is the player's own car, parked for show: the body is held still and the
+        # parts that drive, sound and watch for crashes are off.
+        objs.append({"prefab": CAR_PREFAB, "name": "GarageCar",
+                     "transform": {"position": [0, 0.14, 0], "rotation": [0, 218, 0]},
+                     "components": [{"type": "Rigidbody", "isKinematic": True},
+                                    {"type": "VehicleStandardInput", "enabled": False},
+                                    {"type": "VehicleAudio", "enabled": False},
+                                    {"type": "CollisionDetect", "enabled": False},
+                                    {"type": "mission_failed", "enabled": False}]})
+    return objs
+
+
+# ---- panels ----------------------------------------------------------------------------------------
+def main_panel():
+    p = panel_root("MainPanel", True, 0)
+    p["children"] = [
+        # Top left: the game's mark and name.
+        picture("Logo", "logo", rect((30, -BANNER - 14), (160, 160), anchor="top_left")),
+        label("Name", "Otopark", rect((200, -BANNER - 22), (520, 96), anchor="top_left"), 80, WHITE, "MiddleLeft",
+              bold=True),
+        label("Tagline", "Park it like a pro", rect((204, -BANNER - 116), (520, 50), anchor="top_left"), 34, ORANGE,
+              "MiddleLeft"),
+        pill("Play", rect((0, 60), (600, 170), anchor="bottom"), "PLAY", menu_call("Play"), ORANGE, NAVY,
+             icon="btn_play", caption_size=72),
+        # Right column: the secondary actions, big and labelled.
+        icon_button("Settings", rect((-60, 590), (160, 160), anchor="bottom_right"), "btn_settings",
+                    menu_call("Settings"), "Settings"),
+        icon_button("Rate", rect((-60, 375), (160, 160), anchor="bottom_right"), "btn_rate", menu_call("Rate"),
+                    "Rate us"),
+        icon_button("Quit", rect((-60, 160), (160, 160), anchor="bottom_right"), "btn_quit",
+                    menu_call("OriantationQuit"), "Quit"),
+        # Bottom left: the maker's links, small.
+        label("FollowUs", "Follow us", rect((40, 190), (420, 50), anchor="bottom_left"), 30, GREY, "MiddleLeft"),
+        icon_button("Facebook", rect((40, 50), (124, 124), anchor="bottom_left"), "btn_round", menu_call("Facebook"),
+                    children=[label("Glyph", "f", stretch(), 64, WHITE, bold=True)]),
+        icon_button("Youtube", rect((184, 50), (124, 124), anchor="bottom_left"), "btn_round", menu_call("Youtube"),
+                    children=[label("Glyph", "\u25B6", rect((6, 0), (124, 124)), 52, RED)]),
+        icon_button("More", rect((328, 50), (124, 124), anchor="bottom_left"), "btn_round", menu_call("More"),
+                    children=[label("Glyph", "+", stretch(), 72, GREEN, bold=True)]),
+    ]
+    return p
+
+
+def mode_tile(name, caption, icon, handler, ready, pos):
+    """A mode's picture (its own rounded base) as the button, the mode's name under it, and a
+    "Soon" badge on the modes whose levels are still being built."""
+    kids = [label("Caption", caption, rect((0, -4), (300, 50), anchor="bottom", pivot=(0.5, 1)), 34,
+                  WHITE, bold=True)]
+    if not ready:
+        kids.append(node("Soon", rect((6, 6), (110, 44), anchor="top_right"), [image("white", RED, raycast=False)],
+                         [label("Label", "SOON", stretch(), 28, WHITE, bold=True)]))
+    return button(name, rect(pos, (230, 230)), icon, clicks=menu_call(handler), children=kids)
+
+
+def modes_panel():
+    p = panel_root("ModesPanel", False, OFF)
+    tiles = []
+    for i, (name, caption, icon, handler, ready) in enumerate(MODES):
+        col, row = i % 5, i // 5
+        tiles.append(mode_tile(name, caption, icon, handler, ready, ((col - 2) * 320, 165 - row * 320)))
+    p["children"] = framed((1760, 880), CONTENT_Y, "Choose a mode", "Modes_back") + [
+        node("Tiles", rect((0, CONTENT_Y - 50), (1700, 640)), None, tiles),
+    ]
+    return p
+
+
+def scheme_choices(y):
+    """The control-scheme buttons, their four anchors and the selection box, all in one parent so the
+    box's local position can be an anchor's."""
+    kids, anchors = [], []
+    for i, (name, caption, handler) in enumerate(SCHEMES):
+        x = (i - 1.5) * 290
+        if name == "Arrows":
+            icons = [picture("IconL", "arrow_left", rect((-45, 28), (80, 80))),
+                     picture("IconR", "arrow_right", rect((45, 28), (80, 80)))]
+        elif name == "Tilt":
+            icons = [node("Phone", rect((0, 28), (66, 116), rotation=-18), [image("white", GREY, raycast=False)],
+                          [node("Screen", rect((0, 2), (52, 90)), [image("white", NAVY, raycast=False)])])]
+        else:
+            side = -1 if name == "WheelLeft" else 1
+            icons = [picture("Icon", "wheel", rect((side * 38, 28), (110, 110))),
+                     node("Pedal", rect((-side * 62, 20), (28, 60)), [image("white", ORANGE, raycast=False)])]
+        kids.append(button(name, rect((x, 0), (250, 210)), "level_button", None, menu_call(handler),
+                           children=icons + [label("Label", caption, rect((0, 20), (240, 50), anchor="bottom"), 32,
+                                                   WHITE, bold=True)]))
+        anchors.append(node("Slot%d" % i, rect((x, 0), (10, 10))))
+    box = node("SelectBox", rect((-1.5 * 290, 0), (284, 244)), [image("select_box", raycast=False)])
+    return node("Schemes", rect((0, y), (1200, 260)), None, kids + anchors + [box])
+
+
+def settings_panel():
+    p = panel_root("SettingsPanel", False, OFF)
+    y0 = -40  # card centre
+    volume = slider_object("Volume", "Canvas/SettingsPanel/Volume", 760, 0.5, menu_call("Slider_sound"))
+    volume["transform"]["anchoredPosition"] = [130, y0 - 110]
+    # The switch: the tick sits on its right end while the manual gearbox is on.
+    gear = button("ManualGear", rect((-130, y0 - 270), (240, 120)), "toggle_bg", None, menu_call("ManuelGear"),
+                  children=[picture("Tick", "tick", rect((-12, 2), (96, 96), anchor="right", pivot=(1, 0.5)),
+                                    active=False)])
+    p["children"] = framed((1400, 840), y0, "Settings", "Settings_back") + [
+        label("SteeringTitle", "Steering", rect((-400, y0 + 215), (400, 50)), 36, ORANGE, "MiddleLeft", bold=True),
+        scheme_choices(y0 + 70),
+        label("VolumeTitle", "Volume", rect((-450, y0 - 110), (300, 60)), 36, ORANGE, "MiddleLeft", bold=True),
+        volume,
+        label("GearTitle", "Gearbox", rect((-450, y0 - 270), (300, 60)), 36, ORANGE, "MiddleLeft", bold=True),
+        gear,
+        label("GearHint", "Manual: shift gears with a lever", rect((330, y0 - 270), (640, 60)), 32, GREY,
+              "MiddleLeft"),
+    ]
+    return p
+
+
+def rate_panel():
+    p = panel_root("RatePanel", False, OFF)
+    y0 = CONTENT_Y
+    p["children"] = framed((1100, 720), y0, "Enjoying Otopark?", heading_size=60) + [
+        label("Ask", "Tell us with five stars \u2014 it helps a lot!", rect((0, y0 + 150), (1000, 60)), 36, GREY),
+        node("Stars", rect((0, y0 + 30), (700, 120)), None, [
+            picture("Star%d" % (i + 1), "star_on", rect(((i - 2) * 130, 0), (116, 116))) for i in range(5)]),
+        pill("Later", rect((-230, y0 - 170), (300, 140)), "Later", menu_call("Rate_back"), GREY, NAVY),
+        pill("RateNow", rect((170, y0 - 170), (400, 140)), "Rate now", menu_call("Ratestar"), GREEN, WHITE,
+             icon="btn_rate"),
+    ]
+    return p
+
+
+def quit_panel():
+    p = panel_root("QuitPanel", False, OFF)
+    y0 = CONTENT_Y
+    p["children"] = framed((1000, 600), y0, "Quit the game?", heading_size=60) + [
+        label("Ask", "Your money and levels are saved.", rect((0, y0 + 90), (900, 60)), 36, GREY),
+        pill("Yes", rect((-200, y0 - 100), (320, 140)), "Yes", menu_call("Quit"), RED, WHITE),
+        pill("No", rect((200, y0 - 100), (320, 140)), "No", menu_call("NoSelect"), GREEN, WHITE),
+    ]
+    return p
+
+
+def money_bar():
+    return node("Money", rect((-40, -BANNER - 30), (380, 96), anchor="top_right"), [image("panel", alpha(NAVY_DARK, 0.85),
+                                                                                   raycast=False)], [
+        picture("Coin", "coin", rect((14, 0), (72, 72), anchor="left")),
+        label("Amount", "17,500", rect((-24, 0), (260, 80), anchor="right"), 44, ORANGE, "MiddleRight", bold=True),
+    ])
+
+
+def menu_scene(car_prefab_exists):
+    panels = [main_panel(), modes_panel(), settings_panel(), rate_panel(), quit_panel()]
+    slide = [node("SlideLeft", rect((-OFF, 0), (10, 10))), node("SlideCentre", rect((0, 0), (10, 10))),
+             node("SlideRight", rect((OFF, 0), (10, 10)))]
+    loading = loading_panel("Loading", tip="Tip: stop fully inside the glowing bay to finish a level.")
+    panels[0]["children"].append(money_bar())
+    ui = canvas(slide + panels + [loading])
+    scheme_slots = ["Canvas/SettingsPanel/Schemes/Slot%d" % i for i in range(4)]
+    controller = node(MENU, None, [{
+        "type": "Menu",
+        "ana_menu": "Canvas/MainPanel", "modes": "Canvas/ModesPanel", "settings": "Canvas/SettingsPanel",
+        "rate": "Canvas/RatePanel", "confirmation": "Canvas/QuitPanel", "loading": "Canvas/Loading",
+        "konum": ["Canvas/SlideLeft", "Canvas/SlideCentre", "Canvas/SlideRight"],
+        "kutu": scheme_slots, "kutu_": "Canvas/SettingsPanel/Schemes/SelectBox",
+        "gearTick": "Canvas/SettingsPanel/ManualGear/Tick", "sound": "Canvas/SettingsPanel/Volume",
+        "moneyText": "Canvas/MainPanel/Money/Amount"}])
+    ads = node("Admanager", None, [{"type": "Admanager"}])
+    return {
+        "name": "Menu",
+        "_note": "Written by tools/scenes/make_scenes.py; edit the generator, not this file.",
+        "settings": {"skyTopColor": "#0C1529", "skyHorizonColor": "#1B2744", "skyGroundColor": "#14213D",
+                     "fog": True, "fogColor": "#1B2744", "fogStartDistance": 16, "fogEndDistance": 45,
+                     "ambientSkyColor": "#6C7EA8", "ambientEquatorColor": "#40507A", "ambientGroundColor": "#202A44",
+                     "shadows": True, "shadowDistance": 30, "shadowStrength": 0.55},
+        "objects": showroom(car_prefab_exists) + [ui, controller, ads],
+    }

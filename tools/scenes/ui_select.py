@@ -1,0 +1,82 @@
+"""The parking level selection (build index 2): forty numbered buttons in an 8 x 5 grid. Each button
+"N" carries Level_Park (its press starts level N), a lock picture with Locks on every level but the
+first (it opens once level N-1 has a result) and a row of three LevelStar pictures along its bottom
+edge (the stars won in level N)."""
+from ui_common import (NAVY, WHITE, alpha, button, call, canvas, check_touch, image, label,
+                       loading_panel, node, picture, rect, stretch)
+
+COLUMNS, ROWS = 8, 5
+LEVELS = COLUMNS * ROWS
+BUTTON = 146  # reference px, square
+PITCH_X, PITCH_Y = 204, 152
+STAR = 36
+# The banner ad the menu put up stays along the top (150 px); the header sits below it.
+BANNER = 150
+GRID_TOP = 300  # reference px from the top of the screen to the top of the grid
+LOCK_PREFIX = "p_"
+
+
+def star_textures(k):
+    """LevelStar k of the row (1..3) shows starTex[stars]: lit once the level has k stars or more."""
+    return ["textures/ui/%s.png" % ("star_on" if s >= k else "star_off") for s in range(4)]
+
+
+def level_button(n, pos):
+    name = str(n)
+    path = "Canvas/Levels/" + name
+    check_touch(name, rect(pos, (BUTTON, BUTTON)))
+    kids = [label("Number", name, rect((0, 14), (BUTTON, 80)), 56, WHITE, bold=True)]
+    if n > 1:
+        # The lock hides the number under a blank tile of its own until the level before is done.
+        kids.append(node("Lock", rect((0, 0), (BUTTON, BUTTON)),
+                         [image("level_button", "#8A94AB", raycast=False), {"type": "Locks", "str": LOCK_PREFIX}],
+                         [picture("Icon", "lock", rect((0, 14), (80, 80)))]))
+    for k in (1, 2, 3):
+        kids.append(node("Star%d" % k, rect(((k - 2) * (STAR + 4), 18), (STAR, STAR), anchor="bottom"),
+                         [{"type": "Image", "sprite": star_textures(k)[0], "raycastTarget": False,
+                           "preserveAspect": True},
+                          {"type": "LevelStar", "starTex": star_textures(k)}]))
+    return node(name, rect(pos, (BUTTON, BUTTON)),
+                [image("level_button"),
+                 {"type": "Level_Park", "loading": "Canvas/Loading"},
+                 {"type": "Button", "onClickCalls": [call(path, "Level_Park", "Bas")],
+                  "colors": {"disabledColor": "#FFFFFFFF"}}],
+                kids)
+
+
+def background():
+    """Navy asphalt with a row of parking-bay lines along the bottom and the top."""
+    kids = []
+    for i in range(-12, 13):
+        kids.append(node("BayTop%d" % (i + 12), rect((i * 170, -0), (10, 70), anchor="top"),
+                         [image("white", alpha(WHITE, 0.10), raycast=False)]))
+        kids.append(node("BayBottom%d" % (i + 12), rect((i * 170, 0), (10, 60), anchor="bottom"),
+                         [image("white", alpha(WHITE, 0.10), raycast=False)]))
+    return node("Background", stretch(), [image("white", NAVY, raycast=False)], kids)
+
+
+def select_scene(back_calls):
+    buttons = []
+    for n in range(1, LEVELS + 1):
+        col, row = (n - 1) % COLUMNS, (n - 1) // COLUMNS
+        x = (col - (COLUMNS - 1) / 2) * PITCH_X
+        y = ((ROWS - 1) / 2 - row) * PITCH_Y
+        buttons.append(level_button(n, (x, y)))
+    header = [
+        button("Back", rect((40, -BANNER - 10), (130, 130), anchor="top_left"), "btn_back", clicks=back_calls),
+        picture("ModeIcon", "icon_parking", rect((-200, -BANNER - 20), (110, 110), anchor="top")),
+        label("Title", "Parking", rect((60, -BANNER - 20), (420, 110), anchor="top"), 68, WHITE, bold=True),
+    ]
+    ui = canvas([background()] + header +
+                [node("Levels", rect((0, 540 - GRID_TOP - ROWS * PITCH_Y / 2), (COLUMNS * PITCH_X, ROWS * PITCH_Y)), None, buttons),
+                 loading_panel("Loading", [{"type": "loadingmanager"}],
+                               tip="Park inside the glowing bay before the time runs out.")])
+    return {
+        "name": "ParkingSelect",
+        "_note": "Written by tools/scenes/make_scenes.py; edit the generator, not this file.",
+        "objects": [
+            {"name": "Main Camera", "tag": "MainCamera",
+             "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": NAVY}]},
+            ui,
+        ],
+    }
