@@ -8,6 +8,7 @@
 #include "game/level_flow/level_secim_ramp.h"
 #include "game/level_flow/level_secimi.h"
 #include "game/level_flow/level_secimi_lap.h"
+#include "game/level_flow/scene_button.h"
 #include "game/level_flow/scene_catalogue.h"
 #include "game/menu/menu.h"
 #include "platform/core/engine.h"
@@ -112,6 +113,9 @@ void registerLevelFlowTypes() {
     registerLevelButton<Level_Lap>(r, "Level_Lap");
     registerLevelButton<Level_Park>(r, "Level_Park");
     registerLevelButton<Level_Ramps>(r, "Level_Ramps");
+    r.component<SceneButton>("SceneButton")
+        .field("buildIndex", &SceneButton::buildIndex)
+        .method("Open", &SceneButton::Open);
     r.component<level_secim_park>("level_secim_park").field("lvl_park", &level_secim_park::lvl_park);
     r.component<level_secim_ramp>("level_secim_ramp").field("lvl_ramp", &level_secim_ramp::lvl_ramp);
     r.component<level_secimi>("level_secimi")

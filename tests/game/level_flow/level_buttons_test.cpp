@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/level_flow/level_buttons.h"
+#include "game/level_flow/scene_button.h"
 #include "game/level_flow/scene_catalogue.h"
 #include "game/menu/menu.h"
 #include "platform/core/engine.h"
@@ -96,6 +97,15 @@ TEST(LevelButtons, BackKeyReturnsToTheMenu) {
     f.engine.frame();
     EXPECT_EQ(f.engine.activeScene().buildIndex, Scenes::menu);
     EXPECT_EQ(f.engine.activeScene().name, "Menu");
+}
+
+TEST(LevelButtons, TheBackArrowOpensItsSceneWhenWiredByName) {
+    SelectionFixture f;
+    f.engine.frame();
+    SceneButton* back = GameObject::Create("Back")->AddComponent<SceneButton>();
+    ASSERT_TRUE(Registry::get().invoke(*back, "Open", nullptr));
+    f.engine.frame();
+    EXPECT_EQ(f.engine.activeScene().buildIndex, Scenes::menu);
 }
 
 TEST(SceneCatalogue, ParityRuleAlternatesTheSharedScenes) {
