@@ -1,0 +1,102 @@
+// What a player sees, in a real window: the game binary under a virtual X server takes screenshots
+// of the main menu, the parking selection and level 1, and the pictures are checked by their pixels
+// (the panels, the car, the HUD are where the layouts put them). The PNGs stay in the build folder
+// (screens/*.png) to be looked at.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "platform/device/picture.h"
+
+namespace {
+
+using oto::Picture;
+
+const std::string kOut = std::string(OTOPARK_BINARY_DIR) + "/screens";
+
+// Starts the game windowed at 1280×720 and returns its screenshot.
+Picture screenshot(const std::string& name, const std::string& args) {
+    std::filesystem::create_directories(kOut + "/data-" + name);
+    std::string png = kOut + "/" + name + ".png";
+    std::filesystem::remove(png);
+    std::string cmd = std::string(OTOPARK_BINARY_DIR) + "/otopark --size 1280x720 --data-dir " + kOut +
+                      "/data-" + name + " --screenshot " + png + " " + args + " > " + kOut + "/" + name +
+                      ".log 2>&1";
+    int raw = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    std::ifstream in(png, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::string bytes = ss.str();
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(
+        oto::ImageConversion::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), p, error))
+        << png << ": " << error;
+    return p;
+}
+
+// Share of the pixels in a box (x, y from the top-left, in 1280×720 pixels) that pass a test.
+double share(const Picture& p, int x0, int y0, int x1, int y1,
+             const std::function<bool(int, int, int)>& test) {
+    if (p.empty())
+        return 0;
+    int hits = 0, all = 0;
+    for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
+            const uint8_t* c = p.pixel(x, y);
+            hits += test(c[0], c[1], c[2]) ? 1 : 0;
+            ++all;
+        }
+    return all ? double(hits) / all : 0;
+}
+
+bool orange(int r, int g, int b) {
+    return r > 200 && g > 120 && g < 200 && b < 90;
+}
+bool carRed(int r, int g, int b) {
+    return r > 150 && g < 90 && b < 90;
+}
+bool navy(int r, int /*g*/, int b) {
+    return b > r + 15 && b < 120 && r < 60;
+}
+bool sky(int r, int /*g*/, int b) {
+    return b > 170 && b > r + 20;
+}
+
+TEST(Screens, MainMenuShowsTheCarOnItsTurntableAndThePlayButton) {
+    Picture p = screenshot("menu", "--scene Menu --frames 60");
+    ASSERT_EQ(p.width, 1280);
+    EXPECT_GT(share(p, 480, 580, 800, 670, orange), 0.4) << "the Play button, bottom centre";
+    EXPECT_GT(share(p, 400, 250, 880, 480, carRed), 0.1) << "the red car in the middle";
+    EXPECT_GT(share(p, 0, 0, 1280, 720, navy), 0.2) << "the menu's navy backdrop";
+}
+
+TEST(Screens, ParkingSelectionShowsTheGridWithLocks) {
+    Picture p = screenshot("select", "--scene ParkingSelect --frames 30");
+    ASSERT_EQ(p.width, 1280);
+    EXPECT_GT(share(p, 100, 200, 1180, 700, navy), 0.5) << "the level grid on navy";
+    EXPECT_GT(share(p, 250, 210, 1160, 700, orange), 0.02) << "padlocks on levels 2-40";
+    EXPECT_LT(share(p, 120, 205, 210, 250, orange), 0.02) << "level 1 has no lock";
+}
+
+TEST(Screens, ParkingLevelShowsTheSceneTheCarAndTheHud) {
+    Picture p = screenshot(
+        "level", "--scene ParkingSelect --seconds 3 --input " OTOPARK_FIXTURES_DIR "/app/open_level_1.jsonl");
+    ASSERT_EQ(p.width, 1280);
+    EXPECT_GT(share(p, 0, 200, 1280, 280, [](int r, int g, int b) { return !navy(r, g, b); }), 0.9)
+        << "the parking area, not a panel";
+    EXPECT_GT(share(p, 380, 0, 900, 250, sky), 0.05) << "sky above the buildings";
+    EXPECT_GT(share(p, 480, 360, 800, 580, carRed), 0.2) << "the car in front of the chase camera";
+    EXPECT_GT(share(p, 430, 15, 850, 50, orange), 0.3) << "the full time bar, top centre";
+    EXPECT_GT(share(p, 20, 400, 320, 710, [](int r, int g, int b) { return r < 90 && g < 90 && b < 100; }),
+              0.15)
+        << "the steering wheel, bottom left";
+}
+
+}  // namespace
