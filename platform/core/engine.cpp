@@ -1,4 +1,5 @@
 #include "platform/core/engine.h"
+#include <atomic>
 
 #include <algorithm>
 #include <cassert>
@@ -140,8 +141,15 @@ Engine::~Engine() {
             destroyNow(*go);
     }
     m_routines.clear();
+    m_systemsStamp = nextSystemsStamp();  // no cached system outlives its engine
     m_systems.clear();
+    m_systemsStamp = nextSystemsStamp();
     g_engine = nullptr;
+}
+
+uint64_t Engine::nextSystemsStamp() {
+    static std::atomic<uint64_t> counter{0};
+    return ++counter;
 }
 
 Engine& Engine::get() {

@@ -161,14 +161,28 @@ class Engine {
     T* addSystem(std::unique_ptr<T> system) {
         T* raw = system.get();
         m_systems.push_back(std::move(system));
+        m_systemsStamp = nextSystemsStamp();
         return raw;
     }
+    // The first system of type T, or nullptr. Game code asks every frame (the input, the UI), so the
+    // answer is kept per type until the set of systems changes.
     template <class T>
     T* system() const {
+        struct Cached {
+            uint64_t stamp = 0;
+            T* system = nullptr;
+        };
+        static thread_local Cached cached;
+        if (cached.stamp == m_systemsStamp)
+            return cached.system;
+        T* found = nullptr;
         for (const auto& s : m_systems)
-            if (auto* t = dynamic_cast<T*>(s.get()))
-                return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
+        cached = {m_systemsStamp, found};
+        return found;
     }
     PrefsStore& prefs() { return *m_prefs; }
     TimeState& timeState() { return m_time; }
@@ -259,6 +273,10 @@ class Engine {
     RoutineId m_nextRoutineId = 1;
     std::vector<PendingDestroy> m_destroyQueue;
     std::vector<std::unique_ptr<EngineSystem>> m_systems;
+    // Changes with every change of m_systems, unique across engines (a new engine may sit at the
+    // address of an old one), so the per-type lookups of system() know when to look again.
+    static uint64_t nextSystemsStamp();
+    uint64_t m_systemsStamp = nextSystemsStamp();
 };
 
 // --- the static facades game code calls

@@ -74,6 +74,10 @@ class Transform : public Component {
     // Rises whenever this transform's local values change (physics compares it to see game moves).
     uint64_t changeCount() const { return m_changeCount; }
 
+    // A transform that lays itself out in a parent rectangle (the UI's); the UI's per-frame walk
+    // asks this instead of a dynamic_cast per element.
+    virtual bool isLayoutRect() const { return false; }
+
   protected:
     virtual void onTransformChanged() {}
 

@@ -57,6 +57,8 @@ void Canvas::OnDisable() {
 
 GroupEffect groupEffectAt(const GameObject& object) {
     GroupEffect effect;
+    if (CanvasGroup::liveCount() == 0)
+        return effect;
     for (const Transform* t = object.transform(); t; t = t->parent()) {
         bool stop = false;
         for (CanvasGroup* g : t->gameObject()->GetComponents<CanvasGroup>()) {

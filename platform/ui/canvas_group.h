@@ -14,6 +14,14 @@ class CanvasGroup : public Component {
     bool interactable = true;
     bool blocksRaycasts = true;
     bool ignoreParentGroups = false;
+
+    CanvasGroup() { ++s_live; }
+    ~CanvasGroup() override { --s_live; }
+    // Groups that exist anywhere: with none, no walk up the tree is needed.
+    static int liveCount() { return s_live; }
+
+  private:
+    static inline int s_live = 0;
 };
 
 // What the groups from `object` up to the top say, counting only active, enabled groups.

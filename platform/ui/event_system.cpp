@@ -75,14 +75,30 @@ std::vector<Canvas*> EventSystem::rootCanvases() {
 }
 
 void EventSystem::layout() {
+    // A new screen size moves everything, shown or not; otherwise the shown part is enough.
+    const bool resized = Screen::width() != m_laidOutWidth || Screen::height() != m_laidOutHeight;
+    m_laidOutWidth = Screen::width();
+    m_laidOutHeight = Screen::height();
     for (Canvas* c : rootCanvases())
         if (auto* rt = dynamic_cast<RectTransform*>(c->transform()))
-            rt->syncLayout();
+            rt->syncTree(Rect{}, rt->isRootCanvas(), !resized);
+}
+
+void EventSystem::addSelectable(Selectable* s) {
+    for (const Ref<Selectable>& r : m_selectables)
+        if (r.get() == s)
+            return;
+    m_selectables.emplace_back(s);
+}
+
+void EventSystem::removeSelectable(Selectable* s) {
+    std::erase_if(m_selectables, [&](const Ref<Selectable>& r) { return !r || r.get() == s; });
 }
 
 void EventSystem::refreshControls() {
-    for (Canvas* c : rootCanvases())
-        for (Selectable* s : c->gameObject()->GetComponentsInChildren<Selectable>())
+    std::erase_if(m_selectables, [](const Ref<Selectable>& r) { return !r; });
+    for (size_t i = 0; i < m_selectables.size(); ++i)
+        if (Selectable* s = m_selectables[i].get())
             s->updateVisualState();
 }
 

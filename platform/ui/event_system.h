@@ -23,6 +23,7 @@
 namespace oto {
 
 class Canvas;
+class Selectable;
 
 class EventSystem : public EngineSystem {
   public:
@@ -48,6 +49,9 @@ class EventSystem : public EngineSystem {
 
     // Canvases register themselves while enabled.
     void addCanvas(Canvas* canvas);
+    // Controls shown on some canvas (enabled and active), for the per-frame visual-state refresh.
+    void addSelectable(Selectable* s);
+    void removeSelectable(Selectable* s);
     void removeCanvas(Canvas* canvas);
     std::vector<Canvas*> rootCanvases();  // active ones, in drawing order
 
@@ -67,6 +71,8 @@ class EventSystem : public EngineSystem {
 
     std::map<int, Pointer> m_pointers;
     std::vector<Ref<Canvas>> m_canvases;
+    std::vector<Ref<Selectable>> m_selectables;
+    int m_laidOutWidth = 0, m_laidOutHeight = 0;  // the screen size of the last layout pass
     Ref<GameObject> m_selected;
 };
 

@@ -102,6 +102,7 @@ void InputField::OnDeselect() {
 }
 
 void InputField::OnEnable() {
+    Selectable::OnEnable();
     updateLabel();
 }
 

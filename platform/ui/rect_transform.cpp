@@ -43,16 +43,22 @@ Matrix4x4 uiMatrix(const Transform& t) {
     return base * TRS(lp, t.localRotation(), t.localScale());
 }
 
-void syncBelow(const Transform& t) {
+}  // namespace
+
+// Children of an element whose rectangle is `rect`; a plain Transform in between gives the elements
+// under it an empty rectangle at its origin, as parentRectOf does. With `activeOnly`, hidden
+// subtrees are left as they are (their setters keep them in step; only a new screen size needs
+// them, and then the whole tree is walked).
+void syncTreeBelow(const Transform& t, const Rect& rect, bool activeOnly) {
     for (Transform* c : t.children()) {
-        if (auto* rt = dynamic_cast<RectTransform*>(c))
-            rt->syncLayout();
+        if (activeOnly && !c->gameObject()->activeSelf())
+            continue;
+        if (c->isLayoutRect())
+            static_cast<RectTransform*>(c)->syncTree(rect, false, activeOnly);  // never a root below
         else
-            syncBelow(*c);
+            syncTreeBelow(*c, Rect{}, activeOnly);
     }
 }
-
-}  // namespace
 
 Rect rootCanvasRect(const Canvas& canvas) {
     const float s = canvas.scaleFactor();
@@ -151,9 +157,16 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
 void RectTransform::syncSelf() {
     if (!gameObject())
         return;
+    const bool root = isRootCanvas();
+    syncSelfIn(root ? Rect{} : parentRectOf(*this), root);
+}
+
+void RectTransform::syncSelfIn(const Rect& parentRect, bool root) {
+    if (!gameObject())
+        return;
     const Vector3 lp = localPosition();
     m_syncing = true;
-    if (isRootCanvas()) {
+    if (root) {
         const Vector3 want = rootCanvasPosition();
         const Vector3 scale(gameObject()->GetComponent<Canvas>()->scaleFactor());
         if (lp != want)
@@ -161,7 +174,7 @@ void RectTransform::syncSelf() {
         if (localScale() != scale)
             setLocalScale(scale);
     } else {
-        const Vector2 want = localPointIn(parentRectOf(*this));
+        const Vector2 want = localPointIn(parentRect);
         if (xy(lp) != want)
             setLocalPosition({want.x, want.y, lp.z});
     }
@@ -171,9 +184,19 @@ void RectTransform::syncSelf() {
     m_haveSync = true;
 }
 
+void RectTransform::syncTree(const Rect& parentRect, bool root, bool activeOnly) {
+    if (!gameObject())
+        return;
+    syncSelfIn(parentRect, root);
+    syncTreeBelow(*this, root ? rootCanvasRect(*gameObject()->GetComponent<Canvas>()) : rectIn(parentRect),
+                  activeOnly);
+}
+
 void RectTransform::syncLayout() {
-    syncSelf();
-    syncBelow(*this);
+    if (!gameObject())
+        return;
+    const bool root = isRootCanvas();
+    syncTree(root ? Rect{} : parentRectOf(*this), root, false);
 }
 
 void RectTransform::onTransformChanged() {

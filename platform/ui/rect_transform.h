@@ -86,6 +86,7 @@ class RectTransform : public Transform {
     // the parent's rectangle say, for this element and every element below it. The UI runs it every
     // frame; setters here run it for what they change.
     void syncLayout();
+    bool isLayoutRect() const override { return true; }
 
     // --- for the walk over the UI tree (ui_draw_list.cpp)
     Rect rectIn(const Rect& parentRect) const;
@@ -97,6 +98,12 @@ class RectTransform : public Transform {
   private:
     friend void registerUiTypes();
     void syncSelf();
+    // The layout pass proper: the parent's rectangle and whether this is a root canvas come from
+    // the caller, so a walk down the tree measures each rectangle once.
+    void syncSelfIn(const Rect& parentRect, bool root);
+    void syncTree(const Rect& parentRect, bool root, bool activeOnly);
+    friend void syncTreeBelow(const Transform& t, const Rect& rect, bool activeOnly);
+    friend class EventSystem;
 
     RectTransformAnchoredSlot m_anchoredSlot{this};
     Vector2 m_anchorMin{0.5f, 0.5f};

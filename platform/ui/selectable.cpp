@@ -79,7 +79,13 @@ void Selectable::Awake() {
         targetGraphic = GetComponent<Graphic>();
 }
 
+void Selectable::OnEnable() {
+    eventSystem().addSelectable(this);
+}
+
 void Selectable::OnDisable() {
+    if (auto* es = Engine::get().system<EventSystem>())
+        es->removeSelectable(this);
     // A control hidden while held forgets its pointers without firing anything: its handlers do not
     // run on an inactive object.
     m_pointers.clear();

@@ -51,6 +51,7 @@ class Selectable : public Component,
     void OnDeselect() override;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
 
   protected:

@@ -121,6 +121,7 @@ void Slider::OnInitializePotentialDrag(PointerEventData& e) {
 }
 
 void Slider::OnEnable() {
+    Selectable::OnEnable();
     updateVisuals();
 }
 

@@ -25,6 +25,7 @@ void Toggle::OnPointerClick(const PointerEventData&) {
 }
 
 void Toggle::OnEnable() {
+    Selectable::OnEnable();
     updateGraphic();
 }
 

@@ -173,6 +173,22 @@ TEST_F(RectLayoutTest, LocalPositionAndWorldPositionFollowTheLayout) {
     EXPECT_EQ(rt->anchoredPosition(), Vector2(-130, 50));
 }
 
+// The frame's layout walks only what is shown, except after a new screen size: a panel hidden
+// through a resize must come back where the new screen puts it.
+TEST_F(RectLayoutTest, AHiddenPanelIsLaidOutForANewScreenAndShownInPlace) {
+    GameObject* canvas = makeCanvas();
+    GameObject* panel = makeElement("Panel", canvas, {0, 0}, {600, 400}, {1, 0}, {1, 0}, {1, 0});
+    GameObject* label = makeElement("Label", panel, {10, 10}, {100, 40}, {0, 0}, {0, 0}, {0, 0});
+    engine.frame();
+    panel->SetActive(false);
+    engine.setScreenSize(1280, 720);
+    engine.frame();
+    panel->SetActive(true);
+    const float s = 2.0f / 3.0f;
+    EXPECT_TRUE(near2(Vector2(rectOf(label)->position()), {1280 - 600 * s + 10 * s, 10 * s}, 1e-2f))
+        << "the stored transform is in step the moment the panel shows";
+}
+
 TEST_F(RectLayoutTest, ReparentingKeepsTheScreenPositionByDefault) {
     GameObject* canvas = makeCanvas();
     GameObject* left = makeElement("Left", canvas, {200, 0}, {300, 300}, {0, 0.5f}, {0, 0.5f});
