@@ -46,26 +46,19 @@ BUILD = ([("Menu", "scenes/menu.json"), ("CheckpointSelect", COMING_SOON),
          [(n, COMING_SOON) for n in ("FreeMap", "Night", "Drift", "Stunt", "Race", "Free_0", "Free_1")])
 
 
-def back_to_menu_calls(button_path):
-    """What a "back to the menu" button on a screen without a level calls: the in-car panel's
-    Ana_Menu (load build index 0), on a panel that carries nothing else."""
-    return [uc.call(button_path, "button_ic", "Ana_Menu")]
-
-
 # ---- the "Coming soon" placeholder -----------------------------------------------------------------
 def coming_soon_scene():
+    back_components, back_clicks = uc.scene_opener("Canvas/Back")
     ui = uc.canvas([
         uc.node("Background", uc.stretch(), [uc.image("white", uc.NAVY, raycast=False)]),
-        uc.card("Card", (1100, 640)),
-        uc.picture("Logo", "logo", uc.rect((0, 190), (460, 170))),
-        uc.label("Title", "Coming soon", uc.rect((0, 40), (900, 110)), 80, uc.WHITE, bold=True),
-        uc.label("Text", "This mode is on its way. Try the parking levels meanwhile!", uc.rect((0, -70), (960, 90)),
+        uc.card("Card", (1100, 720)),
+        uc.picture("Logo", "logo", uc.rect((0, 230), (460, 170))),
+        uc.label("Title", "Coming soon", uc.rect((0, 80), (900, 110)), 80, uc.WHITE, bold=True),
+        uc.label("Text", "This mode is on its way.\nTry the parking levels meanwhile!", uc.rect((0, -45), (960, 110)),
                  36, uc.GREY),
-        uc.pill("Back", uc.rect((0, -210), (560, 150)), "Back to menu", back_to_menu_calls("Canvas/Back"),
-                icon="btn_back"),
+        uc.pill("Back", uc.rect((0, -225), (560, 150)), "Back to menu", back_clicks, icon="btn_back",
+                components=back_components),
     ])
-    # The back button is the in-car panel's Ana_Menu; the panel has no controls here.
-    ui["children"][-1]["components"].insert(0, {"type": "button_ic"})
     return {"name": "ComingSoon", "_note": NOTE, "objects": [
         {"name": "Main Camera", "tag": "MainCamera",
          "components": [{"type": "Camera", "clearFlags": "SolidColor", "backgroundColor": uc.NAVY}]},
@@ -191,17 +184,10 @@ def main():
 
     scenes = {
         "scenes/menu.json": ui_menu.menu_scene(car_exists),
-        "scenes/parking_select.json": ui_select.select_scene(back_to_menu_calls("Canvas/Back")),
+        "scenes/parking_select.json": ui_select.select_scene(),
         "scenes/parking.json": parking_scene(assets, car_exists),
         COMING_SOON: coming_soon_scene(),
     }
-    # The selection scene's back button goes through an in-car panel of its own (no controls).
-    sel = scenes["scenes/parking_select.json"]
-    for o in sel["objects"]:
-        if o["name"] == "Canvas":
-            for c in o["children"]:
-                if c["name"] == "Back":
-                    c["components"].insert(0, {"type": "button_ic"})
     for rel, data in scenes.items():
         write_json(os.path.join(assets, rel), data)
     write_json(os.path.join(assets, "build.json"),

@@ -34,6 +34,33 @@ def sprite(name):
     return "%s/%s.png" % (UI_DIR, name)
 
 
+# The sprites drawn as Sliced images, with their borders (left, bottom, right, top, in sprite px; each
+# is one reference px on screen and only the middle stretches). tools/ui_art draws every curve of these
+# inside the border. A rectangle smaller than both borders of an axis squeezes its corners, so
+# `sliced` refuses one.
+SLICE = {
+    "panel": (48, 48, 48, 48),  # the navy panel behind every card
+    "panel_white": (48, 48, 48, 48),  # the same outline in white, for panels of another colour
+    "rounded_white": (32, 32, 32, 32),  # a flat rounded card or badge, tinted
+    "button_white": (32, 32, 32, 32),  # a coloured button: face on a lip 10 px deep, tinted
+    "level_button": (72, 72, 72, 72),  # the navy tile, when it is not square
+    "select_box": (64, 64, 64, 64),  # the orange frame round the chosen control scheme
+    "time_bar_bg": (32, 0, 32, 0),  # pill tracks: round ends, drawn at their own height
+    "slider_bg": (32, 0, 32, 0),
+    "slider_fill": (32, 0, 32, 0),
+}
+LIP = 10  # reference px: depth of button_white's lip; its face sits this much above the bottom
+
+
+def sliced(sprite_name, size, color=None, raycast=True):
+    """The Image of a sliced sprite stretched over a `size` rectangle (asserts the corners fit)."""
+    left, bottom, right, top = SLICE[sprite_name]
+    w, h = size
+    assert w >= left + right and h >= bottom + top, \
+        "a %gx%g %s squeezes its %s border" % (w, h, sprite_name, SLICE[sprite_name])
+    return image(sprite_name, color, raycast, imageType="Sliced", border=[left, bottom, right, top])
+
+
 # ---- transforms ------------------------------------------------------------------------------------
 # Anchor points by name: where on the parent a fixed-size element is pinned. The pivot follows the
 # anchor, so a position is the offset of the element's matching corner or edge from the parent's.
@@ -104,6 +131,15 @@ def call(target, component, method, arg=None):
     return c
 
 
+def scene_opener(button_path, build_index=0):
+    """(components, clicks) of a button that opens a scene of the build list (the main menu unless
+    told otherwise): a SceneButton on the button itself, which its click calls."""
+    c = {"type": "SceneButton"}
+    if build_index:
+        c["buildIndex"] = build_index
+    return [c], [call(button_path, "SceneButton", "Open")]
+
+
 def button_component(clicks=None, presses=None, releases=None, **extra):
     c = {"type": "Button"}
     if clicks:
@@ -150,11 +186,16 @@ def check_touch(name, transform):
 
 def button(name, transform, sprite_name=None, color=None, clicks=None, presses=None, releases=None,
            caption=None, caption_size=36, caption_color=WHITE, icon=None, icon_size=None, children=None,
-           active=True, tag=None, extra=None):
-    """A pressable element: its own image is the hit area (and the tinted graphic); an optional icon
-    and caption sit on it without catching the pointer."""
+           active=True, tag=None, extra=None, components=None):
+    """A pressable element: its own image is the hit area (and the tinted graphic; sliced when its
+    sprite is one of SLICE and the element is not square); an optional icon and caption sit on it
+    without catching the pointer. `components` go before the Button (what its calls reach)."""
     check_touch(name, transform)
     w, h = size_of(transform)
+    if sprite_name in SLICE and w != h:
+        graphic = sliced(sprite_name, (w, h), color)
+    else:
+        graphic = image(sprite_name, color)
     kids = []
     if icon:
         s = icon_size or (min(w, h) * 0.62,) * 2
@@ -167,9 +208,8 @@ def button(name, transform, sprite_name=None, color=None, clicks=None, presses=N
             t = stretch(8)
         kids.append(label("Label", caption, t, caption_size, caption_color, bold=True))
     kids += children or []
-    return node(name, transform, [image(sprite_name, color),
-                                  button_component(clicks, presses, releases, **(extra or {}))],
-                kids, active=active, tag=tag)
+    return node(name, transform, [graphic] + (components or []) +
+                [button_component(clicks, presses, releases, **(extra or {}))], kids, active=active, tag=tag)
 
 
 def shade(colour, f=0.72):
@@ -191,20 +231,42 @@ def icon_button(name, transform, sprite_name, clicks=None, caption=None, caption
                   active=active, tag=tag)
 
 
-def pill(name, transform, caption, clicks, color=ORANGE, caption_color=NAVY, icon=None, caption_size=40):
-    """A wide flat button in a strong colour with a darker lip along its bottom edge, an optional
-    round icon on its left and a bold caption."""
+def pill(name, transform, caption, clicks, color=ORANGE, caption_color=NAVY, icon=None, caption_size=40,
+         components=None):
+    """A wide button in a strong colour: a rounded slab with its darker lip along the bottom (one
+    sliced white sprite in the button's colour), an optional round icon on its left and a bold
+    caption. `components` go before the Button (what its calls reach)."""
     check_touch(name, transform)
     w, h = size_of(transform)
-    kids = [node("Lip", rect((0, 0), (w, 12), anchor="bottom"), [image("white", shade(color), raycast=False)])]
+    # The face runs from 6 px below the top to LIP + 8 px above the bottom; the content is centred on it.
+    lift = (LIP + 8 - 6) / 2
+    face_h = h - LIP - 14
+    kids = []
     if icon:
-        s = h * 0.7
-        kids.append(picture("Icon", icon, rect((h * 0.16, 4), (s, s), anchor="left")))
-        kids.append(label("Label", caption, rect((h * 0.16 + s, 4), (w - s - h * 0.32, h), anchor="left"),
+        s = min(h * 0.7, face_h - 16)
+        pad = (face_h - s) / 2 + 6
+        kids.append(picture("Icon", icon, rect((pad, lift), (s, s), anchor="left")))
+        kids.append(label("Label", caption, rect((pad + s, lift), (w - s - 2 * pad - 12, face_h), anchor="left"),
                           caption_size, caption_color, bold=True))
     else:
-        kids.append(label("Label", caption, rect((0, 4), (w - 20, h)), caption_size, caption_color, bold=True))
-    return node(name, transform, [image("white", color), button_component(clicks)], kids)
+        kids.append(label("Label", caption, rect((0, lift), (w - 40, face_h)), caption_size, caption_color,
+                          bold=True))
+    return node(name, transform, [sliced("button_white", (w, h), color)] + (components or []) +
+                [button_component(clicks)], kids)
+
+
+def badge(name, transform, caption, color=RED, caption_color=WHITE, size=28):
+    """A small rounded tag with a word on it (not pressable)."""
+    return node(name, transform, [sliced("rounded_white", size_of(transform), color, raycast=False)],
+                [label("Label", caption, rect((0, 0), (size_of(transform)[0] - 12, size * 1.3)), size, caption_color,
+                       bold=True)])
+
+
+def panel_box(name, transform, color=None, active=True, children=None):
+    """A rounded panel stretched over `transform`: the navy panel, or the white one in `color`."""
+    sprite_name = "panel_white" if color else "panel"
+    return node(name, transform, [sliced(sprite_name, size_of(transform), color, raycast=False)], children,
+                active=active)
 
 
 def dim_layer(name="Dim", a=0.7):
@@ -213,8 +275,9 @@ def dim_layer(name="Dim", a=0.7):
 
 
 def card(name, size, pos=(0, 0)):
-    """A panel's backing: the rounded, slightly see-through navy panel."""
-    return node(name, rect(pos, size), [image("panel")])
+    """A panel's backing: the rounded, slightly see-through navy panel. It catches the pointer, so a
+    tap between its buttons does not reach what is behind it."""
+    return node(name, rect(pos, size), [sliced("panel", size)])
 
 
 def star_row(name, count_on, star_size, gap, pos=(0, 0), active=True, anchor="center"):
@@ -230,15 +293,18 @@ def star_row(name, count_on, star_size, gap, pos=(0, 0), active=True, anchor="ce
 
 def slider_object(name, path, width, value, calls=None):
     """A slider 120 px tall (the whole strip is the touch target) with a thin track, an orange fill and
-    a round handle."""
+    a round handle. Track and fill are drawn at their sprites' height (64 px, the pill 26 px of it), so
+    their ends stay round however long they are; the fill starts where the track does and ends under
+    the handle."""
     c = {"type": "Slider", "minValue": 0, "maxValue": 1, "value": value,
          "fillRect": path + "/FillArea/Fill", "handleRect": path + "/HandleArea/Handle"}
     if calls:
         c["onValueChangedCalls"] = calls
     return node(name, rect((0, 0), (width, 120)), [image(None, CLEAR), c], [
-        node("Background", rect((0, 0), (width, 34)), [image("slider_bg", raycast=False)]),
-        node("FillArea", rect((0, 0), (width - 24, 34)), None, [node("Fill", stretch(), [image("slider_fill",
-                                                                                               raycast=False)])]),
+        node("Background", rect((0, 0), (width, 64)), [sliced("slider_bg", (width, 64), raycast=False)]),
+        node("FillArea", rect((0, 0), (width, 64)), None, [
+            node("Fill", stretch(), [image("slider_fill", raycast=False, imageType="Sliced",
+                                           border=list(SLICE["slider_fill"]))])]),
         node("HandleArea", rect((0, 0), (width - 80, 90)), None, [node("Handle", rect((0, 0), (90, 90)),
                                                                        [image("slider_handle", raycast=False)])]),
     ])

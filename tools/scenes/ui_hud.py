@@ -13,8 +13,8 @@ Everything pressable is at least 120 x 120 reference px. The wheel's square reac
 (16:9) or 600 px (21:9) from the bottom left corner, so nothing else is placed there.
 """
 from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, NAVY_LIGHT, ORANGE, RED, WHITE, alpha, button,
-                       call, canvas, card, dim_layer, image, label, loading_panel, node, picture, pill,
-                       rect, slider_object, star_row, stretch)
+                       call, canvas, card, dim_layer, image, label, loading_panel, node, panel_box, picture, pill,
+                       rect, slider_object, sliced, star_row, stretch)
 
 CAR = "Car_0 (1)"
 PANEL = "Canvas"  # the object with button_ic
@@ -59,8 +59,8 @@ def gear_lever():
         slots.append(node("Slot%d" % i, rect((18, y), (10, 10)), None, [
             label("Label", g, rect((-58, 0), (60, 46)), 30, RED if g == "R" else WHITE, bold=True)]))
         marks.append(node("Mark%d" % i, rect((18, y), (26, 6)), [image("white", alpha(WHITE, 0.45), raycast=False)]))
-    track = node("Track", rect((0, 0), (150, track_h)), [image("panel", alpha(NAVY_DARK, 0.7), raycast=False)], [
-        node("Rail", rect((18, 0), (12, track_h - 30)), [image("panel", alpha(WHITE, 0.25), raycast=False)]),
+    track = panel_box("Track", rect((0, 0), (150, track_h)), alpha(NAVY_DARK, 0.7), children=[
+        node("Rail", rect((18, 0), (12, track_h - 30)), [image("white", alpha(WHITE, 0.25), raycast=False)]),
         *marks, *slots,
         node("Knob", rect((18, (1 - 3) * SLOT_PITCH), (60, 60)), [image("slider_handle", raycast=False)],
              tag="gearTopuz"),
@@ -90,8 +90,7 @@ def steering_groups():
                presses=ic("Sag"), releases=ic("Sag_Cek")),
     ], active=False)
     tilt = node("Tilt", stretch(), [{"type": "tilt"}], [
-        node("Hint", rect((40, 40), (520, 96), anchor="bottom_left"), [image("panel", alpha(NAVY_DARK, 0.6),
-                                                                             raycast=False)], [
+        panel_box("Hint", rect((40, 40), (520, 96), anchor="bottom_left"), alpha(NAVY_DARK, 0.6), children=[
             label("Label", "Tilt your phone to steer", stretch(12), 32, WHITE)]),
     ], active=False)
     return [left, right, arrows, tilt]
@@ -141,14 +140,23 @@ def dashboard():
     ])
 
 
+MIRROR = (480, 120)  # reference px: the mirror's picture; its camera renders at the same 4:1 aspect
+MIRROR_FRAME = 6  # reference px of dark frame round it
+
+
 def time_and_mirror():
+    """The time bar along the top and the rear-view mirror just under it. The bar's track is drawn
+    at its sprite's height so its round ends stay round; the fill is its own size already."""
+    mw, mh = MIRROR
+    f = MIRROR_FRAME
     return [
-        node("timeBarBg", rect((0, -24), (680, 52), anchor="top"), [image("time_bar_bg", raycast=False)]),
-        node("timeBar", rect((0, -32), (656, 36), anchor="top"),
+        node("timeBarBg", rect((0, -24), (680, 64), anchor="top"), [sliced("time_bar_bg", (680, 64), raycast=False)]),
+        node("timeBar", rect((0, -24), (664, 64), anchor="top"),
              [image("time_bar_fill", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]),
-        node("MirrorFrame", rect((0, -90), (616, 204), anchor="top"), [image("white", NAVY_DARK, raycast=False)]),
+        node("MirrorFrame", rect((0, -92), (mw + 2 * f, mh + 2 * f), anchor="top"),
+             [image("white", NAVY_DARK, raycast=False)]),
         # The mirror shows the rear camera's picture flipped left to right, as a mirror does.
-        node("Mirror", rect((0, -98), (600, 188), anchor="top"),
+        node("Mirror", rect((0, -92 - f), (mw, mh), anchor="top"),
              [{"type": "RawImage", "texture": "rt:mirror", "uvRect": {"x": 1, "y": 0, "width": -1, "height": 1},
                "raycastTarget": False}]),
     ]
@@ -157,7 +165,7 @@ def time_and_mirror():
 # ---- panels ----------------------------------------------------------------------------------------
 def round_button(name, pos, sprite_name, clicks, caption, colour=NAVY_LIGHT, children=None):
     return button(name, rect(pos, (160, 160)), sprite_name, None, clicks, children=(children or []) + [
-        label("Caption", caption, rect((0, -28), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
+        label("Caption", caption, rect((0, -10), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
 
 
 def levels_icon():
@@ -167,21 +175,21 @@ def levels_icon():
 
 def levels_button(name, pos, clicks):
     return button(name, rect(pos, (160, 160)), "level_button", None, clicks, children=levels_icon() + [
-        label("Caption", "Levels", rect((0, -28), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
+        label("Caption", "Levels", rect((0, -10), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
 
 
 def finish_panel():
     return node("Levelfinish", stretch(), None, [
         dim_layer(),
-        card("Card", (1100, 860)),
-        label("Title", "Parked!", rect((0, 315), (900, 100)), 72, WHITE, bold=True),
-        star_row("StarsOff", 0, 150, 30, (0, 170)),
-        star_row("Star1", 1, 150, 30, (0, 170), active=False),
-        star_row("Star2", 2, 150, 30, (0, 170), active=False),
-        star_row("Star3", 3, 150, 30, (0, 170), active=False),
-        label("RewardTitle", "Reward", rect((0, 50), (600, 50)), 34, GREY),
-        picture("Coin", "coin", rect((-80, -20), (76, 76))),
-        label("Money", "0", rect((110, -20), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True),
+        card("Card", (1100, 780), (0, -10)),
+        label("Title", "Parked!", rect((0, 295), (900, 100)), 72, WHITE, bold=True),
+        star_row("StarsOff", 0, 150, 30, (0, 150)),
+        star_row("Star1", 1, 150, 30, (0, 150), active=False),
+        star_row("Star2", 2, 150, 30, (0, 150), active=False),
+        star_row("Star3", 3, 150, 30, (0, 150), active=False),
+        label("RewardTitle", "Reward", rect((0, 40), (600, 50)), 34, GREY),
+        picture("Coin", "coin", rect((-80, -25), (76, 76))),
+        label("Money", "0", rect((110, -25), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True),
         round_button("Menu", (-400, -190), "btn_menu", gm("Menu"), "Menu"),
         levels_button("LevelSelect", (-200, -190), gm("LevelSelect")),
         round_button("Restart", (0, -190), "btn_restart", gm("Restart"), "Restart"),
@@ -193,7 +201,7 @@ def finish_panel():
 def failure_panel():
     return node("Gameover", stretch(), [{"type": "AD_GameOver"}], [
         dim_layer(),
-        card("Card", (1000, 760)),
+        card("Card", (1000, 700), (0, -10)),
         label("Title", "Level failed", rect((0, 265), (900, 100)), 72, WHITE, bold=True),
         label("Crashed", "You crashed", rect((0, 140), (900, 80)), 52, RED, bold=True, active=False),
         label("TimeUp", "Time is up", rect((0, 140), (900, 80)), 52, ORANGE, bold=True, active=False),
@@ -218,8 +226,8 @@ def pause_panel():
         slider,
         round_button("Restart", (-130, -230), "btn_restart", uim("NormalRestart"), "Restart"),
         round_button("Menu", (130, -230), "btn_menu", uim("Menu"), "Menu"),
-        node("HelpStrip", rect((0, 24), (1880, 64), anchor="bottom"), [image("white", alpha(NAVY_DARK, 0.85),
-                                                                           raycast=False)], [
+        node("HelpStrip", rect((0, 24), (1880, 64), anchor="bottom"),
+             [sliced("rounded_white", (1880, 64), alpha(NAVY_DARK, 0.85), raycast=False)], [
             label("Help", HELP_LINE, stretch(), 28, GREY, wrap=False)]),
     ], active=False)
 

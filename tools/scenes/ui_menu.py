@@ -2,8 +2,9 @@
 the money at the top, and the menu's panels on one canvas. The main panel starts in the centre; every
 other panel waits off-screen to the right, inactive, and the Menu controller slides them in between
 the three slide anchors (left off-screen, centre, right off-screen)."""
-from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, ORANGE, RED, WHITE, alpha, button, call, canvas, card,
-                       icon_button, image, label, loading_panel, node, picture, pill, rect, slider_object, stretch)
+from ui_common import (CLEAR, GREEN, GREY, LIP, NAVY, NAVY_DARK, ORANGE, RED, WHITE, alpha, badge, button, call,
+                       canvas, card, icon_button, image, label, loading_panel, node, panel_box, picture, pill, rect,
+                       slider_object, sliced, stretch)
 
 MENU = "Menu"  # the object carrying the Menu controller
 OFF = 2600  # reference px: far enough off-screen for a 1920-wide panel on a 21:9 phone
@@ -145,15 +146,22 @@ def main_panel():
     return p
 
 
+TILE = (250, 270)  # reference px: a mode tile
+TILE_READY = ORANGE  # the modes that play now stand out in the accent colour
+TILE_SOON = "#3A4F7E"  # the rest in a muted blue a step lighter than the card
+
+
 def mode_tile(name, caption, icon, handler, ready, pos):
-    """A mode's picture (its own rounded base) as the button, the mode's name under it, and a
-    "Soon" badge on the modes whose levels are still being built."""
-    kids = [label("Caption", caption, rect((0, -4), (300, 50), anchor="bottom", pivot=(0.5, 1)), 34,
-                  WHITE, bold=True)]
+    """A mode's button: a rounded slab (orange for the modes that play now, muted blue for the rest)
+    with the mode's picture and its name on it, and a "Soon" badge on the modes still being built."""
+    w, h = TILE
+    kids = [picture("Icon", icon, rect((0, -16), (168, 168), anchor="top", pivot=(0.5, 1))),
+            label("Caption", caption, rect((0, LIP + 12), (w - 16, 50), anchor="bottom", pivot=(0.5, 0)), 34,
+                  NAVY if ready else WHITE, bold=True)]
     if not ready:
-        kids.append(node("Soon", rect((6, 6), (110, 44), anchor="top_right"), [image("white", RED, raycast=False)],
-                         [label("Label", "SOON", stretch(), 28, WHITE, bold=True)]))
-    return button(name, rect(pos, (230, 230)), icon, clicks=menu_call(handler), children=kids)
+        kids.append(badge("Soon", rect((14, 14), (118, 64), anchor="top_right"), "SOON"))
+    return button(name, rect(pos, TILE), "button_white", TILE_READY if ready else TILE_SOON,
+                  clicks=menu_call(handler), children=kids)
 
 
 def modes_panel():
@@ -161,9 +169,9 @@ def modes_panel():
     tiles = []
     for i, (name, caption, icon, handler, ready) in enumerate(MODES):
         col, row = i % 5, i // 5
-        tiles.append(mode_tile(name, caption, icon, handler, ready, ((col - 2) * 320, 165 - row * 320)))
+        tiles.append(mode_tile(name, caption, icon, handler, ready, ((col - 2) * 320, 155 - row * 310)))
     p["children"] = framed((1760, 880), CONTENT_Y, "Choose a mode", "Modes_back") + [
-        node("Tiles", rect((0, CONTENT_Y - 50), (1700, 640)), None, tiles),
+        node("Tiles", rect((0, CONTENT_Y - 75), (1700, 640)), None, tiles),
     ]
     return p
 
@@ -188,7 +196,7 @@ def scheme_choices(y):
                            children=icons + [label("Label", caption, rect((0, 20), (240, 50), anchor="bottom"), 32,
                                                    WHITE, bold=True)]))
         anchors.append(node("Slot%d" % i, rect((x, 0), (10, 10))))
-    box = node("SelectBox", rect((-1.5 * 290, 0), (284, 244)), [image("select_box", raycast=False)])
+    box = node("SelectBox", rect((-1.5 * 290, 0), (284, 244)), [sliced("select_box", (284, 244), raycast=False)])
     return node("Schemes", rect((0, y), (1200, 260)), None, kids + anchors + [box])
 
 
@@ -197,10 +205,14 @@ def settings_panel():
     y0 = -40  # card centre
     volume = slider_object("Volume", "Canvas/SettingsPanel/Volume", 760, 0.5, menu_call("Slider_sound"))
     volume["transform"]["anchoredPosition"] = [130, y0 - 110]
-    # The switch: the tick sits on its right end while the manual gearbox is on.
+    # The switch: off, a dark track with its knob on the left; while the manual gearbox is on, the
+    # "Tick" (the Menu shows and hides it) lays the green track with the knob on the right over it.
     gear = button("ManualGear", rect((-130, y0 - 270), (240, 120)), "toggle_bg", None, menu_call("ManuelGear"),
-                  children=[picture("Tick", "tick", rect((-12, 2), (96, 96), anchor="right", pivot=(1, 0.5)),
-                                    active=False)])
+                  children=[label("Off", "OFF", rect((-30, 2), (100, 50), anchor="right", pivot=(1, 0.5)), 28, GREY,
+                                  bold=True),
+                            node("Tick", stretch(), [image("toggle_on", raycast=False)], [
+                                label("On", "ON", rect((30, 2), (100, 50), anchor="left", pivot=(0, 0.5)), 28, WHITE,
+                                      bold=True)], active=False)])
     p["children"] = framed((1400, 840), y0, "Settings", "Settings_back") + [
         label("SteeringTitle", "Steering", rect((-400, y0 + 215), (400, 50)), 36, ORANGE, "MiddleLeft", bold=True),
         scheme_choices(y0 + 70),
@@ -240,11 +252,10 @@ def quit_panel():
 
 
 def money_bar():
-    return node("Money", rect((-40, -BANNER - 30), (380, 96), anchor="top_right"), [image("panel", alpha(NAVY_DARK, 0.85),
-                                                                                   raycast=False)], [
-        picture("Coin", "coin", rect((14, 0), (72, 72), anchor="left")),
-        label("Amount", "17,500", rect((-24, 0), (260, 80), anchor="right"), 44, ORANGE, "MiddleRight", bold=True),
-    ])
+    return panel_box("Money", rect((-40, -BANNER - 30), (380, 96), anchor="top_right"), alpha(NAVY_DARK, 0.85),
+                     children=[picture("Coin", "coin", rect((14, 0), (72, 72), anchor="left")),
+                               label("Amount", "17,500", rect((-24, 0), (260, 80), anchor="right"), 44, ORANGE,
+                                     "MiddleRight", bold=True)])
 
 
 def menu_scene(car_prefab_exists):

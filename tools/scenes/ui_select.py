@@ -3,7 +3,7 @@
 first (it opens once level N-1 has a result) and a row of three LevelStar pictures along its bottom
 edge (the stars won in level N)."""
 from ui_common import (NAVY, WHITE, alpha, button, call, canvas, check_touch, image, label,
-                       loading_panel, node, picture, rect, stretch)
+                       loading_panel, node, picture, rect, scene_opener, stretch)
 
 COLUMNS, ROWS = 8, 5
 LEVELS = COLUMNS * ROWS
@@ -55,20 +55,23 @@ def background():
     return node("Background", stretch(), [image("white", NAVY, raycast=False)], kids)
 
 
-def select_scene(back_calls):
+def select_scene():
     buttons = []
     for n in range(1, LEVELS + 1):
         col, row = (n - 1) % COLUMNS, (n - 1) // COLUMNS
         x = (col - (COLUMNS - 1) / 2) * PITCH_X
         y = ((ROWS - 1) / 2 - row) * PITCH_Y
         buttons.append(level_button(n, (x, y)))
+    back_components, back_clicks = scene_opener("Canvas/Back")  # back to the main menu
     header = [
-        button("Back", rect((40, -BANNER - 10), (130, 130), anchor="top_left"), "btn_back", clicks=back_calls),
+        button("Back", rect((40, -BANNER - 10), (130, 130), anchor="top_left"), "btn_back", clicks=back_clicks,
+               components=back_components),
         picture("ModeIcon", "icon_parking", rect((-200, -BANNER - 20), (110, 110), anchor="top")),
         label("Title", "Parking", rect((60, -BANNER - 20), (420, 110), anchor="top"), 68, WHITE, bold=True),
     ]
+    grid = rect((0, 540 - GRID_TOP - ROWS * PITCH_Y / 2), (COLUMNS * PITCH_X, ROWS * PITCH_Y))
     ui = canvas([background()] + header +
-                [node("Levels", rect((0, 540 - GRID_TOP - ROWS * PITCH_Y / 2), (COLUMNS * PITCH_X, ROWS * PITCH_Y)), None, buttons),
+                [node("Levels", grid, None, buttons),
                  loading_panel("Loading", [{"type": "loadingmanager"}],
                                tip="Park inside the glowing bay before the time runs out.")])
     return {

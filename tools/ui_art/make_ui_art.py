@@ -4,8 +4,10 @@
 Clean flat mobile-game style on the game's palette: buttons are white glyphs on a translucent dark
 navy base (round, or a rounded square for modes and gears) with a soft drop shadow, so they read over
 any 3D scene; the pedals, the steering wheel, stars, coins and the padlock are drawn as objects.
-Sprites carry no words: the game writes text with its fonts. The only letters are D and R on the gear
-buttons and P on the parking sign and the logo, drawn as round-capped strokes.
+Panels, cards and the coloured buttons are white or navy rounded shapes that the scenes stretch as
+9-sliced images (only the middle stretches, so the corners stay crisp at any size) and tint to their
+colour. Sprites carry no words: the game writes text with its fonts. The only letters are D and R
+on the gear buttons and P on the parking sign and the logo, drawn as round-capped strokes.
 
 Run from anywhere: python3 tools/ui_art/make_ui_art.py [output folder]
 The output is the same bytes on every run (no randomness, a fixed order of operations). Sprites are
@@ -395,13 +397,54 @@ def wheel(cv):
 # ---- menus and panels ------------------------------------------------------------------------------
 
 
+# ---- tintable shapes -------------------------------------------------------------------------------
+# White (and light grey) sprites that the scenes tint: an Image multiplies its colour into the sprite,
+# so white takes the colour exactly and the 72 % grey lip becomes the colour's darker shade. They are
+# drawn to be 9-sliced: every curve (corners, and the corners of the shadow under them) stays inside
+# the border named here, so the rows and columns between the borders are all alike and stretch cleanly.
+ROUNDED_BORDER = 32  # rounded_white and button_white, sprite px on every side
+PANEL_BORDER = 48  # panel and panel_white
+LIP_GREY = (0.72, 0.72, 0.72)
+
+
+def panel_shape():
+    # The corners (radius 30 at a 10 px margin) and the corners of the shadow under them stay inside
+    # the 48 px border.
+    return rbox(128, 127, 118, 117, 30)
+
+
 def panel(cv):
-    # 9-slice: the corners (radius 30 at a 10 px margin) and the corners of the shadow under them stay
-    # inside a 48 px border, so the middle rows and columns are all alike and stretch cleanly.
-    shape = rbox(128, 127, 118, 117, 30)
+    shape = panel_shape()
     cv.shadow(shape, dy=4, soft=6, alpha=0.40)
     cv.fill(shape, NAVY, 0.94)
     cv.fill(stroke(rbox(128, 127, 114, 113, 26), 1.5), WHITE, 0.18)
+
+
+def panel_white(cv):
+    # The panel's outline in white, for panels in another colour (the money bar, the lever's track).
+    shape = panel_shape()
+    cv.shadow(shape, dy=4, soft=6, alpha=0.40)
+    cv.fill(shape, WHITE)
+
+
+def rounded_white(cv):
+    # A flat rounded card, corner radius 24 at a 6 px margin, with a faint shadow under it.
+    shape = rbox(64, 63, 58, 57, 24)
+    cv.shadow(shape, dy=2, soft=3, alpha=0.30)
+    cv.fill(shape, WHITE)
+
+
+def button_white(cv):
+    # A pressable slab: the white face on a lip of 10 px that the tint turns into the colour's shade,
+    # and a soft shadow under both. The face is a touch darker towards its bottom, so the slab reads
+    # as lit from above.
+    face = rbox(64, 58, 58, 52, 24)
+    # The lip is the face and its copy 10 px lower as one shape, so its sides run straight from the
+    # face's top corners down to its own bottom ones.
+    slab = union(face, move(face, 0, 10))
+    cv.shadow(slab, dy=2, soft=3, alpha=0.35)
+    cv.fill(slab, LIP_GREY)
+    cv.fill(face, Linear((0, 6), WHITE, (0, 106), hex_rgb("#ECECEC")))
 
 
 def level_button(cv):
@@ -476,15 +519,32 @@ def tick(cv):
     glyph(cv, polyline([(78, 126), (112, 160), (178, 92)], 15), lift=2.5)
 
 
-def btn_toggle_track(cv, w, h):
-    pill = rbox(w / 2, h / 2 - 2, w / 2 - 10, h / 2 - 12, h / 2 - 12)
+def toggle_track(cv, paint, alpha):
+    pill = rbox(128, 62, 118, 52, 52)
     cv.shadow(pill, dy=3, soft=6, alpha=0.35)
-    cv.fill(pill, NAVY, 0.85)
+    cv.fill(pill, paint, alpha)
     cv.fill(stroke(grow(pill, -2), 1.8), WHITE, 0.25)
 
 
+def toggle_knob(cv, cx, paint):
+    knob = circle(cx, 62, 40)
+    cv.shadow(knob, dy=3, soft=5, alpha=0.40)
+    cv.fill(knob, paint)
+    cv.fill(stroke(circle(cx, 62, 38.5), 1.5), WHITE, 0.6)
+    return knob
+
+
 def toggle_bg(cv):
-    btn_toggle_track(cv, 256, 128)
+    # A switch that is off: the dark track with a grey knob at its left end.
+    toggle_track(cv, NAVY, 0.85)
+    toggle_knob(cv, 62, Linear((0, 22), hex_rgb("#B9C0CC"), (0, 102), hex_rgb("#7F8899")))
+
+
+def toggle_on(cv):
+    # The same switch on: a green track with the white knob at its right end, a tick on it.
+    toggle_track(cv, Linear((0, 10), hex_rgb("#3DD6C8"), (0, 114), hex_rgb("#1FA89B")), 1.0)
+    toggle_knob(cv, 194, Linear((0, 22), WHITE, (0, 102), hex_rgb("#D3D7DE")))
+    cv.fill(polyline([(176, 64), (189, 77), (212, 50)], 6.5), GREEN)
 
 
 def slider_handle(cv):
@@ -509,9 +569,11 @@ def time_bar_bg(cv):
 
 
 def time_bar_fill(cv):
-    pill = rbox(256, 32, 244, 20, 20)
+    # Drawn at the size the HUD shows it (a Filled image cannot be sliced): 8 px inside the 680 px
+    # track, its round ends concentric with the track's.
+    pill = rbox(332, 32, 328, 20, 20)
     cv.fill(pill, Linear((0, 12), ORANGE_LIGHT, (0, 52), ORANGE_DARK))
-    cv.fill(inter(rbox(256, 22, 232, 5, 5), pill), WHITE, 0.30)
+    cv.fill(inter(rbox(332, 22, 316, 5, 5), pill), WHITE, 0.30)
 
 
 def slider_bg(cv):
@@ -724,6 +786,9 @@ SPRITES = {
     "btn_menu": (btn_menu, S, S, NAVY),
     "btn_round": (btn_round, S, S, NAVY),
     "panel": (panel, S, S, NAVY),
+    "panel_white": (panel_white, S, S, WHITE),
+    "rounded_white": (rounded_white, 128, 128, WHITE),
+    "button_white": (button_white, 128, 128, WHITE),
     "star_on": (star_on, S, S, GOLD_RIM),
     "star_off": (star_off, S, S, NAVY),
     "lock": (lock, S, S, SHADOW),
@@ -742,12 +807,13 @@ SPRITES = {
     "tick": (tick, S, S, GREEN),
     "select_box": (select_box, S, S, ORANGE),
     "time_bar_bg": (time_bar_bg, 512, 64, NAVY),
-    "time_bar_fill": (time_bar_fill, 512, 64, ORANGE),
+    "time_bar_fill": (time_bar_fill, 664, 64, ORANGE),
     "logo": (logo, 512, 512, NAVY),
     "slider_bg": (slider_bg, 512, 64, NAVY),
     "slider_fill": (slider_fill, 512, 64, ORANGE),
     "slider_handle": (slider_handle, S, S, WHITE),
     "toggle_bg": (toggle_bg, 256, 128, NAVY),
+    "toggle_on": (toggle_on, 256, 128, GREEN),
     "dim": (dim, 4, 4, (0.0, 0.0, 0.0)),
     "white": (white, 4, 4, WHITE),
 }

@@ -2,7 +2,8 @@
 """Checks of the committed UI sprites (assets/textures/ui) and sounds (assets/sounds).
 
 The sprites: every one the screens use exists at its size as an 8-bit RGBA PNG, nothing is cut off
-at the picture's edge, the panel can be 9-sliced with a 48 px border, the steering wheel is round and
+at the picture's edge, the panels, cards, buttons and bars the screens stretch can be 9-sliced with
+their borders, the tintable ones are white where the tint goes, the steering wheel is round and
 centred (it turns about its middle), and the generator gives exactly the committed bytes.
 The sounds: 44.1 kHz mono, every loop joins without a click, one-shots start and end in silence, the
 horn is its two notes, the indicator ticks on the lamp's beat, the music is a calm, even loop.
@@ -33,10 +34,21 @@ SPRITES = {
     "panel": ICON, "star_on": ICON, "star_off": ICON, "lock": ICON, "level_button": ICON,
     "icon_parking": ICON, "icon_career": ICON, "icon_checkpoint": ICON, "icon_lap": ICON, "icon_ramp": ICON,
     "icon_free": ICON, "icon_drift": ICON, "icon_night": ICON, "icon_stunt": ICON, "icon_race": ICON,
-    "coin": ICON, "tick": ICON, "select_box": ICON, "time_bar_bg": (512, 64), "time_bar_fill": (512, 64),
+    "coin": ICON, "tick": ICON, "select_box": ICON, "time_bar_bg": (512, 64), "time_bar_fill": (664, 64),
     "logo": (512, 512), "slider_bg": (512, 64), "slider_fill": (512, 64), "slider_handle": ICON,
     "toggle_bg": (256, 128), "dim": (4, 4), "white": (4, 4),
+    "panel_white": ICON, "rounded_white": (128, 128), "button_white": (128, 128), "toggle_on": (256, 128),
 }
+# The sprites the screens draw as Sliced images, with the border they use (left, bottom, right, top,
+# sprite px; tools/scenes/ui_common.py names the same ones).
+SLICED = {
+    "panel": (48, 48, 48, 48), "panel_white": (48, 48, 48, 48),
+    "rounded_white": (32, 32, 32, 32), "button_white": (32, 32, 32, 32),
+    "level_button": (72, 72, 72, 72), "select_box": (64, 64, 64, 64),
+    "time_bar_bg": (32, 0, 32, 0), "slider_bg": (32, 0, 32, 0), "slider_fill": (32, 0, 32, 0),
+}
+# The sprites the scenes tint: white where the colour goes (an Image multiplies its colour in).
+TINTABLE = ["panel_white", "rounded_white", "button_white"]
 LOOPS = ["engine_loop", "turbo_loop", "transmission_loop", "skid_loop", "offroad_loop", "scrape_hard_loop",
          "scrape_soft_loop", "wind_loop", "indicator_tick", "music_loop"]
 SHOTS = ["turbo_blowoff", "scratch", "wheel_bump", "impact_hard", "impact_soft", "horn", "ui_click"]
@@ -160,19 +172,43 @@ class SpriteTest(unittest.TestCase):
                     for x in range(w):
                         self.assertEqual(tuple(rows[y][x * 4:x * 4 + 4]), want_rgb + (want_alpha,))
 
-    def test_the_panel_slices_with_a_48_px_border(self):
-        w, h, rows = sprite("panel")
-        b = 48
-        px = lambda x, y: rows[y][x * 4:x * 4 + 4]  # noqa: E731
-        for y in range(b, h - b):  # left and right cells stretch vertically: every row alike
-            self.assertEqual(rows[y][:b * 4], rows[b][:b * 4], "left border, row %d" % y)
-            self.assertEqual(rows[y][(w - b) * 4:], rows[b][(w - b) * 4:], "right border, row %d" % y)
-        for x in range(b, w - b):  # top and bottom cells stretch horizontally: every column alike
-            for y in list(range(b)) + list(range(h - b, h)):
-                self.assertEqual(px(x, y), px(b, y), "column %d, row %d" % (x, y))
-        centre = px(b, b)
-        self.assertGreater(centre[3], 200, "the panel's middle is solid")
-        self.assertEqual(alpha(rows, 0, 0), 0, "the corners are rounded off")
+    def test_stretched_sprites_slice_along_their_borders(self):
+        # Only the middle of a Sliced image stretches, so every curve of the outline (corners and the
+        # corners of the shadow) must lie in the borders: between them, each border column has the same
+        # coverage on every row and each border row the same on every column. Colour may run smoothly
+        # (a gradient stretches well); the outline may not.
+        for name, (left, bottom, right, top) in SLICED.items():
+            with self.subTest(name):
+                w, h, rows = sprite(name)
+                a = lambda x, y: alpha(rows, x, y)  # noqa: E731
+                # PNG rows run top-down: the top border is rows 0..top-1.
+                if left or right:
+                    for x in range(left, w - right):
+                        column = [a(x, y) for y in range(h)]
+                        self.assertEqual(column, [a(left, y) for y in range(h)], "column %d" % x)
+                if top or bottom:
+                    for y in range(top, h - bottom):
+                        line = [a(x, y) for x in range(w)]
+                        self.assertEqual(line, [a(x, top) for x in range(w)], "row %d" % y)
+                if name != "select_box":  # a frame round the chosen button, open in the middle
+                    self.assertGreater(a(w // 2, h // 2), 200, "the middle is solid")
+                if top or bottom:
+                    self.assertEqual(a(0, 0), 0, "the corners are rounded off")
+
+    def test_tintable_sprites_are_white_where_the_colour_goes(self):
+        for name in TINTABLE:
+            with self.subTest(name):
+                w, h, rows = sprite(name)
+                r, g, b, a = rows[h // 2][w // 2 * 4:w // 2 * 4 + 4]
+                self.assertEqual(a, 255)
+                self.assertGreaterEqual(min(r, g, b), 235, "the face takes the tint as it is")
+                self.assertLessEqual(max(r, g, b) - min(r, g, b), 2, "grey, so the tint keeps its hue")
+        # The button's lip along its bottom edge is the tint's darker shade (72 % of it).
+        w, h, rows = sprite("button_white")
+        r, g, b, a = rows[h - 16][w // 2 * 4:w // 2 * 4 + 4]
+        self.assertEqual(a, 255)
+        self.assertAlmostEqual(r / 255, 0.72, delta=0.02)
+        self.assertEqual(len({r, g, b}), 1)
 
     def test_the_wheel_is_round_and_centred(self):
         # It turns about the middle of the picture: its outline must be a circle round that point (the

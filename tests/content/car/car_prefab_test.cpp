@@ -86,10 +86,16 @@ TEST_F(CarPrefabTest, ObjectsSitAtThePathsTheGameUses) {
     ASSERT_NE(cam, nullptr);
     ASSERT_NE(cam->targetTexture, nullptr);
     EXPECT_EQ(cam->targetTexture->name(), "mirror");
-    EXPECT_EQ(cam->targetTexture->width(), 512);
+    EXPECT_EQ(cam->targetTexture->width(), 640);
     EXPECT_EQ(cam->targetTexture->height(), 160);
     EXPECT_LT(Vec3::Dot(mirror->transform()->forward(), root->transform()->forward()), -0.95f)
         << "looks back";
+    // Nearly level, a little down, with a narrow vertical view: the road and the cars behind fill the
+    // mirror, not the tarmac just behind the bumper (nor the sky).
+    const float down = std::asin(-mirror->transform()->forward().y) * 180.0f / 3.14159265f;
+    EXPECT_GT(down, 0.0f) << "looks a little down";
+    EXPECT_LT(down, 4.0f) << "nearly level";
+    EXPECT_LE(cam->fieldOfView, 30.0f) << "a narrow vertical view";
 
     for (const char* lamp :
          {"Lights/SignalLeft", "Lights/SignalRight", "Lights/HazardInterior", "Lights/Brake"}) {

@@ -1,8 +1,10 @@
 // The shipped scenes (tools/scenes/make_scenes.py writes them): every scene of the build list and
 // every prefab loads without a content error; every wired call reaches a registered method of a
 // component its target carries; everything pressable is big enough for a finger and on screen at
-// the phone sizes we check; the selection scene has its 40 levels with locks and stars; and the way
-// from the menu into a level plays with taps, as a player would take it.
+// the phone sizes we check; stretched art keeps its corners; the in-car panel lives only on the
+// driving screen; the mirror shows its camera's picture at its own shape; the selection scene has
+// its 40 levels with locks and stars; and the way from the menu into a level plays with taps, as a
+// player would take it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -26,6 +28,7 @@
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/level_star.h"
 #include "game/level_flow/locks.h"
+#include "game/level_flow/scene_button.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
@@ -33,6 +36,8 @@
 #include "platform/core/time.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "platform/render/render_texture.h"
 #include "platform/ui/ui.h"
 
 namespace oto {
@@ -365,6 +370,107 @@ TEST(ShippedContent, MenuAndSelectionControlsStayOnScreen) {
     }
 }
 
+// The size of the picture a sprite shows: its rect in the texture, or the whole texture.
+Vector2 spriteSize(const Sprite& s) {
+    if (s.rect.width > 0 && s.rect.height > 0)
+        return {s.rect.width, s.rect.height};
+    return s.texture ? Vector2(float(s.texture->width()), float(s.texture->height())) : Vector2(0);
+}
+
+// A Sliced image keeps its borders at one reference px per sprite pixel and shrinks them only when
+// its rectangle is too small for both, which squeezes the corners into ovals; a Simple image drawn at
+// another aspect than its sprite's stretches its rounded corners and circles the same way. (A
+// slider's fill is exempt: its width follows the value, and the handle covers its end.)
+TEST(ShippedContent, StretchedArtKeepsItsCorners) {
+    int sliced = 0;
+    for (const ScreenSize& phone : {kPhones[0], kPhones[2]}) {
+        Game game(phone.w, phone.h);
+        for (const SceneFile& s : shippedScenes()) {
+            ASSERT_TRUE(game.engine->loadSceneNow(s.name)) << s.path;
+            game.engine->runFrames(2);
+            std::set<const GameObject*> fills;
+            forEachSceneObject(*game.engine, [&](GameObject& go) {
+                if (Slider* slider = go.GetComponent<Slider>())
+                    if (RectTransform* fill = slider->fillRect.get())
+                        fills.insert(fill->gameObject());
+            });
+            forEachSceneObject(*game.engine, [&](GameObject& go) {
+                Image* img = go.GetComponent<Image>();
+                auto* rt = dynamic_cast<RectTransform*>(go.transform());
+                if (!img || !img->sprite || !rt || fills.count(&go))
+                    return;
+                const std::string where = s.path + " at " + std::to_string(phone.w) + "x" +
+                                          std::to_string(phone.h) + ": " + go.path() + " (" +
+                                          img->sprite->path() + ")";
+                const Vector2 sprite = spriteSize(*img->sprite);
+                const Rect r = rt->rect();
+                ASSERT_GT(sprite.x, 0) << where;
+                if (img->type == Image::Type::Sliced) {
+                    ++sliced;
+                    const Vector4 b = img->border;
+                    EXPECT_LE(b.x + b.z, sprite.x) << where;
+                    EXPECT_LE(b.y + b.w, sprite.y) << where;
+                    EXPECT_GE(r.width + 0.5f, b.x + b.z) << where << ": the corners squeeze";
+                    EXPECT_GE(r.height + 0.5f, b.y + b.w) << where << ": the corners squeeze";
+                } else if (img->type == Image::Type::Simple && !img->preserveAspect && sprite.x > 4 &&
+                           sprite.y > 4 && r.width > 0 && r.height > 0) {
+                    // (4 x 4 sprites are the flat fills, "white" and "dim": any shape is theirs.)
+                    const float stretch = (r.width / r.height) / (sprite.x / sprite.y);
+                    EXPECT_NEAR(stretch, 1.0f, 0.08f) << where << ": drawn out of shape";
+                }
+            });
+        }
+    }
+    EXPECT_GT(sliced, 0) << "the panels and coloured buttons are sliced";
+}
+
+// The in-car panel (button_ic) belongs to the driving screen; elsewhere a back button is a
+// SceneButton that opens the menu, not an in-car panel with no car to drive.
+TEST(ShippedContent, OnlyTheDrivingScreenCarriesTheInCarPanel) {
+    Game game;
+    for (const SceneFile& s : shippedScenes()) {
+        ASSERT_TRUE(game.engine->loadSceneNow(s.name)) << s.path;
+        std::vector<std::string> panels;
+        forEachSceneObject(*game.engine, [&](GameObject& go) {
+            for (const auto& c : go.components())
+                if (c->typeName() == "button_ic")
+                    panels.push_back(go.path());
+        });
+        if (s.name == "Parking")
+            EXPECT_EQ(panels, std::vector<std::string>{"Canvas"}) << s.path;
+        else
+            EXPECT_TRUE(panels.empty()) << s.path << ": " << (panels.empty() ? "" : panels[0]);
+    }
+}
+
+// The HUD's mirror shows the whole picture of the car's mirror camera at the picture's own shape
+// (a different aspect would squash the cars behind).
+TEST(ShippedContent, TheMirrorShowsTheRearCameraAtItsOwnShape) {
+    Game game;
+    Level_Park::selectedLeveL_park = 0;
+    ASSERT_TRUE(game.engine->loadSceneNow("Parking"));
+    game.engine->runFrames(2);
+    GameObject* mirror = game.at("Canvas/Mirror");
+    GameObject* camera = game.at("Car_0 (1)/Mirror/MirrorCam");
+    ASSERT_NE(mirror, nullptr);
+    ASSERT_NE(camera, nullptr);
+    RawImage* picture = mirror->GetComponent<RawImage>();
+    Camera* cam = camera->GetComponent<Camera>();
+    ASSERT_NE(picture, nullptr);
+    ASSERT_NE(cam, nullptr);
+    ASSERT_NE(cam->targetTexture, nullptr);
+    EXPECT_EQ(picture->texture.get(), static_cast<Texture*>(cam->targetTexture.get()))
+        << "the mirror shows the mirror camera's texture";
+    EXPECT_FLOAT_EQ(std::fabs(picture->uvRect.width), 1.0f) << "all of it";
+    EXPECT_FLOAT_EQ(std::fabs(picture->uvRect.height), 1.0f) << "all of it";
+    const Rect r = static_cast<RectTransform*>(mirror->transform())->rect();
+    const float shown = r.width / r.height;
+    const float drawn = float(cam->targetTexture->width()) / float(cam->targetTexture->height());
+    EXPECT_NEAR(shown / drawn, 1.0f, 0.01f)
+        << r.width << "x" << r.height << " shows " << cam->targetTexture->width() << "x"
+        << cam->targetTexture->height();
+}
+
 std::string spriteOf(GameObject* go) {
     Image* img = go ? go->GetComponent<Image>() : nullptr;
     return img && img->sprite ? img->sprite->path() : "";
@@ -538,11 +644,15 @@ TEST(ScreensPlayed, TheFinishAndFailurePanelsLeadOn) {
 TEST(ScreensPlayed, BackButtonsReturnToTheMenu) {
     for (const char* scene : {"ParkingSelect", "FreeMap", "Free_1"}) {
         Game game;
-        // The back button works through an in-car panel that has no controls here; the settings
-        // that make a panel show its lever and arrows must not trip it.
+        // The settings that make an in-car panel show its lever and arrows change nothing here.
         game.engine->prefs().SetInt("manuelGear", 1);
         game.engine->prefs().SetInt("control", 2);
         ASSERT_TRUE(game.engine->loadSceneNow(scene));
+        GameObject* back = game.at("Canvas/Back");
+        ASSERT_NE(back, nullptr) << scene;
+        SceneButton* opener = back->GetComponent<SceneButton>();
+        ASSERT_NE(opener, nullptr) << scene;
+        EXPECT_EQ(opener->buildIndex, 0) << scene << ": the main menu";
         game.play(R"({"t": 0.2, "type": "click", "path": "Canvas/Back"})", 0.6);
         EXPECT_EQ(game.sceneName(), "Menu") << "from " << scene;
     }
