@@ -5,6 +5,7 @@
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 namespace oto {
@@ -165,15 +166,39 @@ std::shared_ptr<Mesh> Mesh::loadAsset(const std::string& fullPath, std::string& 
 
 namespace {
 
-bool parseFloats(std::istringstream& in, float* out, int count) {
+// The whitespace-separated words of one line, as views into it.
+void splitWords(std::string_view line, std::vector<std::string_view>& out) {
+    out.clear();
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+            ++i;
+        size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
+            ++i;
+        if (i > start)
+            out.push_back(line.substr(start, i - start));
+    }
+}
+
+// A finite number, the whole word ("+1" and "1e-3" too).
+bool parseFloat(std::string_view word, float& out) {
+    if (!word.empty() && word[0] == '+')
+        word.remove_prefix(1);
+    auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), out);
+    return ec == std::errc() && end == word.data() + word.size() && std::isfinite(out);
+}
+
+// `count` numbers from words[first...].
+bool parseFloats(const std::vector<std::string_view>& words, size_t first, float* out, int count) {
     for (int i = 0; i < count; ++i)
-        if (!(in >> out[i]) || !std::isfinite(out[i]))
+        if (first + size_t(i) >= words.size() || !parseFloat(words[first + size_t(i)], out[i]))
             return false;
     return true;
 }
 
 // One face corner "v", "v/t", "v//n" or "v/t/n" into 0-based indices (-1 when absent).
-bool parseCorner(const std::string& token, size_t counts[3], int out[3]) {
+bool parseCorner(std::string_view token, size_t counts[3], int out[3]) {
     out[0] = out[1] = out[2] = -1;
     size_t start = 0;
     for (int part = 0; part < 3 && start <= token.size(); ++part) {
@@ -211,27 +236,30 @@ std::shared_ptr<Mesh> Mesh::parseObj(const std::string& text, const std::string&
     std::unordered_map<std::string, size_t> materialIndex;
     size_t current = 0;
 
-    std::istringstream lines(text);
-    std::string line;
+    std::string_view rest(text);
+    std::vector<std::string_view> words;
     int lineNo = 0;
     auto fail = [&](const std::string& what) {
         error = "line " + std::to_string(lineNo) + ": " + what;
         return nullptr;
     };
-    while (std::getline(lines, line)) {
+    while (!rest.empty()) {
+        size_t eol = rest.find('\n');
+        std::string_view line = rest.substr(0, eol);
+        rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol + 1);
         ++lineNo;
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::istringstream in(line);
-        std::string tag;
-        if (!(in >> tag) || tag[0] == '#')
+            line.remove_suffix(1);
+        splitWords(line, words);
+        if (words.empty() || words[0][0] == '#')
             continue;
+        const std::string_view tag = words[0];
         if (tag == "v") {
             float p[3], c[3] = {1, 1, 1};
-            if (!parseFloats(in, p, 3))
+            if (!parseFloats(words, 1, p, 3))
                 return fail("a position needs three numbers");
-            if (in >> c[0]) {
-                if (!parseFloats(in, c + 1, 2))
+            if (words.size() > 4 && parseFloat(words[4], c[0])) {
+                if (!parseFloats(words, 5, c + 1, 2))
                     return fail("a vertex colour needs three numbers");
                 anyColor = true;
             }
@@ -239,26 +267,24 @@ std::shared_ptr<Mesh> Mesh::parseObj(const std::string& text, const std::string&
             colorsIn.emplace_back(c[0], c[1], c[2], 1.0f);
         } else if (tag == "vt") {
             float t[2];
-            if (!parseFloats(in, t, 2))
+            if (!parseFloats(words, 1, t, 2))
                 return fail("a texture coordinate needs two numbers");
             uvs.emplace_back(t[0], t[1]);
         } else if (tag == "vn") {
             float n[3];
-            if (!parseFloats(in, n, 3))
+            if (!parseFloats(words, 1, n, 3))
                 return fail("a normal needs three numbers");
             normalsIn.push_back(glm::normalize(Vector3(n[0], n[1], n[2])));
         } else if (tag == "usemtl") {
-            std::string m;
-            in >> m;
+            std::string m = words.size() > 1 ? std::string(words[1]) : std::string();
             current = materialIndex.emplace(m, materialIndex.size()).first->second;
         } else if (tag == "f") {
             std::vector<std::array<int, 3>> corners;
-            std::string token;
             size_t counts[3] = {positions.size(), uvs.size(), normalsIn.size()};
-            while (in >> token) {
+            for (size_t w = 1; w < words.size(); ++w) {
                 int c[3];
-                if (!parseCorner(token, counts, c))
-                    return fail("bad face corner \"" + token + "\"");
+                if (!parseCorner(words[w], counts, c))
+                    return fail("bad face corner \"" + std::string(words[w]) + "\"");
                 corners.push_back({c[0], c[1], c[2]});
             }
             if (corners.size() < 3)
