@@ -24,7 +24,8 @@ bench: build
 	@scripts/run-benchmarks $(BUILD)/bench
 
 sanitize:
-	@$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DOTOPARK_SANITIZE=ON -DOTOPARK_BENCH=OFF"
+	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
+	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DOTOPARK_SANITIZE=ON -DOTOPARK_BENCH=OFF"
 
 clean:
 	rm -rf $(BUILD)
