@@ -208,21 +208,27 @@ bool FullScreenAd::present(std::function<void(const Reward&)> onReward) {
     return true;
 }
 
-void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& /*request*/, LoadCallback callback) {
+template <class Ad>
+void FullScreenAd::load(AdFormat format, const char* what, const std::string& adUnitId,
+                        typename Ad::LoadCallback callback) {
     if (!Engine::exists()) {
-        Log::warning("ads: InterstitialAd::Load needs a running engine");
+        Log::warning(std::string("ads: ") + what + " needs a running engine");
         return;
     }
     AdsSystem& system = adsSystem();
-    system.requestLoad(AdFormat::Interstitial, adUnitId,
+    system.requestLoad(format, adUnitId,
                        [cb = std::move(callback), adUnitId, sys = &system](const LoadAdError* error,
                                                                            const ResponseInfo& response) {
                            if (!cb)
                                return;
                            if (error)
                                return cb(nullptr, error);
-                           cb(std::make_shared<InterstitialAd>(Made{}, adUnitId, response, sys), nullptr);
+                           cb(std::make_shared<Ad>(Made{}, adUnitId, response, sys), nullptr);
                        });
+}
+
+void InterstitialAd::Load(const std::string& adUnitId, const AdRequest& /*request*/, LoadCallback callback) {
+    load<InterstitialAd>(AdFormat::Interstitial, "InterstitialAd::Load", adUnitId, std::move(callback));
 }
 
 void InterstitialAd::Show() {
@@ -230,20 +236,7 @@ void InterstitialAd::Show() {
 }
 
 void RewardedAd::Load(const std::string& adUnitId, const AdRequest& /*request*/, LoadCallback callback) {
-    if (!Engine::exists()) {
-        Log::warning("ads: RewardedAd::Load needs a running engine");
-        return;
-    }
-    AdsSystem& system = adsSystem();
-    system.requestLoad(AdFormat::Rewarded, adUnitId,
-                       [cb = std::move(callback), adUnitId, sys = &system](const LoadAdError* error,
-                                                                           const ResponseInfo& response) {
-                           if (!cb)
-                               return;
-                           if (error)
-                               return cb(nullptr, error);
-                           cb(std::make_shared<RewardedAd>(Made{}, adUnitId, response, sys), nullptr);
-                       });
+    load<RewardedAd>(AdFormat::Rewarded, "RewardedAd::Load", adUnitId, std::move(callback));
 }
 
 void RewardedAd::Show(std::function<void(const Reward&)> onUserEarnedReward) {

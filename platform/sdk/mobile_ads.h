@@ -180,6 +180,11 @@ class FullScreenAd {
     FullScreenAd(AdFormat format, std::string adUnitId, ResponseInfo response, AdsSystem* system);
     // Puts the ad on screen; false (and a warning) when it cannot be shown now.
     bool present(std::function<void(const Reward&)> onReward);
+    // The load of either kind: asks the system for an ad of `format` and hands the callback a new
+    // Ad (or the error) when the answer comes. `what` names the caller in warnings.
+    template <class Ad>
+    static void load(AdFormat format, const char* what, const std::string& adUnitId,
+                     typename Ad::LoadCallback callback);
 
   private:
     AdsSystem* system() const;
