@@ -7,11 +7,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "platform/device/picture.h"
+#include "tests/support/screenshot.h"
 
 namespace {
 
@@ -29,16 +28,9 @@ Picture screenshot(const std::string& name, const std::string& args) {
                       ".log 2>&1";
     int raw = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    std::ifstream in(png, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string bytes = ss.str();
-    Picture p;
-    std::string error;
-    EXPECT_TRUE(
-        oto::ImageConversion::decode(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), p, error))
-        << png << ": " << error;
-    return p;
+    oto::test::Shot shot = oto::test::readShot(png);
+    EXPECT_GT(shot.width, 0) << png << " could not be read";
+    return shot.picture;
 }
 
 // Share of the pixels in a box (x, y from the top-left, in 1280×720 pixels) that pass a test.

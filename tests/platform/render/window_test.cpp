@@ -1,7 +1,6 @@
 // A real window under Xvfb (ctest runs this program through xvfb-run): what the renderer draws and
 // what the SDL window turns into input.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,41 +23,16 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
+#include "tests/support/screenshot.h"
 
 namespace oto {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows from the top
-    Rgb at(int x, int y) const {
-        const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture readPng(const std::string& path) {
-    Picture pic;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded)
-        return pic;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    pic.width = s->w;
-    pic.height = s->h;
-    pic.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&pic.rgba[size_t(y) * size_t(s->w) * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    size_t(s->w) * 4);
-    SDL_FreeSurface(s);
-    return pic;
-}
+using test::readShot;
+using test::Rgb;
+using test::Shot;
 
 class PauseRecorder : public Component {
   public:
@@ -107,10 +81,10 @@ class WindowTest : public ::testing::Test {
         return engine->loadSceneFromJson(j, file);
     }
 
-    Picture shoot(const std::string& name) {
+    Shot shoot(const std::string& name) {
         std::string path = std::string(OTOPARK_BINARY_DIR) + "/" + name;
         EXPECT_TRUE(renderer->screenshot(path));
-        return readPng(path);
+        return readShot(path);
     }
 
     void push(SDL_Event e) {
@@ -135,7 +109,7 @@ TEST_F(WindowTest, FixtureSceneShowsSkyBoxLabelAndMirror) {
     mirrorImage->GetComponent<RawImage>()->texture = rt;
     engine->runFrames(2);
 
-    Picture pic = shoot("render_window_scene.png");
+    Shot pic = shoot("render_window_scene.png");
     ASSERT_EQ(pic.width, kWidth);
     ASSERT_EQ(pic.height, kHeight);
 
@@ -388,18 +362,18 @@ TEST_F(WindowTest, PlateTextDrawsTurkishLettersReadableFromTheFront) {
     text->characterSize = 0.6f;
     text->color = Color::white();
     engine->frame();
-    Picture front = shoot("render_plate_front.png");
+    Shot front = shoot("render_plate_front.png");
     int lit = 0;
-    for (size_t i = 0; i < front.rgba.size(); i += 4)
-        lit += front.rgba[i] > 128;
+    for (size_t i = 0; i < front.picture.rgba.size(); i += 4)
+        lit += front.picture.rgba[i] > 128;
     EXPECT_GT(lit, 500);
     // From behind (the plate turned round) nothing shows: the text is one-sided like a real plate.
     plate->transform()->setEulerAngles({0, 180, 0});
     engine->frame();
-    Picture back = shoot("render_plate_back.png");
+    Shot back = shoot("render_plate_back.png");
     int backLit = 0;
-    for (size_t i = 0; i < back.rgba.size(); i += 4)
-        backLit += back.rgba[i] > 128;
+    for (size_t i = 0; i < back.picture.rgba.size(); i += 4)
+        backLit += back.picture.rgba[i] > 128;
     EXPECT_EQ(backLit, 0);
 }
 
@@ -419,7 +393,7 @@ TEST_F(WindowTest, StreetLampLightsItsPoolAndNothingPastItsRange) {
     ground->AddComponent<MeshRenderer>()->sharedMaterials = {std::make_shared<Material>("lit")};
     ground->GetComponent<MeshRenderer>()->sharedMaterials[0]->setColor(Color(0.3f, 0.3f, 0.3f));
     engine->frame();
-    Picture dark = shoot("render_lamp_off.png");
+    Shot dark = shoot("render_lamp_off.png");
 
     GameObject* lamp = GameObject::Create("Lamp");
     lamp->transform()->setPosition({0, 1, 0});
@@ -428,7 +402,7 @@ TEST_F(WindowTest, StreetLampLightsItsPoolAndNothingPastItsRange) {
     l->range = 4;
     l->intensity = 2;
     engine->frame();
-    Picture lit = shoot("render_lamp_on.png");
+    Shot lit = shoot("render_lamp_on.png");
     // Metres on the ground to pixels: the view is 20 m tall.
     auto px = [&](float metresRight) { return kWidth / 2 + int(metresRight * float(kHeight) / 20.0f); };
     Rgb under = lit.at(kWidth / 2, kHeight / 2), underDark = dark.at(kWidth / 2, kHeight / 2);
@@ -487,7 +461,7 @@ TEST_F(WindowTest, SunShadowFallsOnTheGroundAwayFromTheSun) {
     solid("gen:plane?size=40,40", paint("lit", Color(0.8f, 0.8f, 0.8f)), {0, 0, 0});
     solid("gen:box?size=2,2,2", paint("lit", Color(0.2f, 0.2f, 0.9f)), {0, 1, 0});
     engine->frame();
-    Picture pic = shoot("render_shadow.png");
+    Shot pic = shoot("render_shadow.png");
     Rgb shadowed = pic.at(screenX(1.6f), screenY(0)), lit = pic.at(screenX(-4), screenY(0));
     Rgb northOfIt = pic.at(screenX(1.6f), screenY(4));  // beside the shadow, not in it
     EXPECT_LT(shadowed.r + 40, lit.r) << "no shadow east of the box";
@@ -509,7 +483,7 @@ TEST_F(WindowTest, GlassBlendsNeonAddsAndAClearTintShowsNothing) {
     off->SetColor("_TintColor", Color::clear());  // the neon of index 0
     solid("gen:plane?size=2,2", off, {0, 0.02f, 5});
     engine->frame();
-    Picture pic = shoot("render_blend.png");
+    Shot pic = shoot("render_blend.png");
     Rgb glass = pic.at(screenX(-5), screenY(0));
     EXPECT_NEAR(glass.r, 128, 6);  // half the red shows through half-transparent blue
     EXPECT_NEAR(glass.b, 128, 6);
@@ -537,7 +511,7 @@ TEST_F(WindowTest, FogFadesFarThingsToTheFogColour) {
     GameObject* near = solid("gen:box?size=2,2,2", paint("unlit", Color::white()), {-1.5f, 0, 8});
     GameObject* far = solid("gen:box?size=40,40,1", paint("unlit", Color::white()), {20, 0, 200});
     engine->frame();
-    Picture pic = shoot("render_fog.png");
+    Shot pic = shoot("render_fog.png");
     Vector3 sNear = c->WorldToScreenPoint(near->transform()->position());
     Vector3 sFar = c->WorldToScreenPoint(far->transform()->position());
     Rgb n = pic.at(int(sNear.x), kHeight - int(sNear.y)), f = pic.at(int(sFar.x), kHeight - int(sFar.y));
@@ -557,7 +531,7 @@ TEST_F(WindowTest, FlatShadingLightsEachFacetEvenlyAndFromTheRightSide) {
     flat->flatShading = true;
     solid("gen:sphere?radius=8&segments=8&rings=4&smooth=1", flat, {0, 0, 0});
     engine->frame();
-    Picture pic = shoot("render_flat.png");
+    Shot pic = shoot("render_flat.png");
     // Two points on one facet of the top cap: the same colour, and lit (the facet faces the sun).
     Rgb a = pic.at(screenX(1.0f), screenY(0.4f)), b = pic.at(screenX(2.0f), screenY(0.8f));
     EXPECT_EQ(a.r, b.r);
@@ -588,7 +562,7 @@ TEST_F(WindowTest, FilledImageShowsItsFilledPartOnly) {
     img->fillMethod = Image::FillMethod::Horizontal;
     img->setFillAmount(0.25f);
     engine->runFrames(2);
-    Picture pic = shoot("render_fill.png");
+    Shot pic = shoot("render_fill.png");
     EXPECT_GT(pic.at(kWidth / 2 - 150, kHeight / 2).g, 200);      // in the first quarter of the bar
     EXPECT_LT(pic.at(kWidth / 2 - 50, kHeight / 2).g, 20);        // past it
     EXPECT_LT(pic.at(kWidth / 2 - 150, kHeight / 2 - 60).g, 20);  // above the bar
@@ -617,12 +591,12 @@ TEST_F(WindowTest, GuiTexturesDrawFromTheTopLeftAndTurnAboutTheirPivot) {
     WheelDrawer* wheel = GameObject::Create("Wheel")->AddComponent<WheelDrawer>();
     wheel->texture = Texture::Create(4, 4, red);
     engine->frame();
-    Picture flat = shoot("render_gui_flat.png");
+    Shot flat = shoot("render_gui_flat.png");
     EXPECT_GT(flat.at(30, 60).r, 200);  // inside the bar, 60 px from the top
     EXPECT_LT(flat.at(110, 20).r, 20);  // above it
     wheel->angle = 90;  // upright now: 20 px either side of x = 110, 100 px either side of y = 60
     engine->frame();
-    Picture turned = shoot("render_gui_turned.png");
+    Shot turned = shoot("render_gui_turned.png");
     EXPECT_LT(turned.at(30, 60).r, 20);
     EXPECT_GT(turned.at(110, 20).r, 200);
     EXPECT_GT(renderer->stats().uiElements, 0);

@@ -1,7 +1,6 @@
 // The ads stand-in in a real window under Xvfb (ctest runs this program through xvfb-run): the
 // renderer draws the banner placeholders and the full-screen ad over the game's own UI.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -17,42 +16,16 @@
 #include "platform/sdk/ads_system.h"
 #include "platform/sdk/mobile_ads.h"
 #include "platform/ui/ui.h"
+#include "tests/support/screenshot.h"
 
 namespace oto {
 namespace {
 
 constexpr int kWidth = 640, kHeight = 360;  // one screen pixel per dp
 
-struct Rgb {
-    int r, g, b;
-};
-
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;  // rows from the top
-    Rgb at(int x, int yFromBottom) const {
-        const int y = height - 1 - yFromBottom;
-        const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-Picture readPng(const std::string& path) {
-    Picture pic;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded)
-        return pic;
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    pic.width = s->w;
-    pic.height = s->h;
-    pic.rgba.resize(size_t(s->w) * size_t(s->h) * 4);
-    for (int y = 0; y < s->h; ++y)
-        std::memcpy(&pic.rgba[size_t(y) * size_t(s->w) * 4], static_cast<uint8_t*>(s->pixels) + y * s->pitch,
-                    size_t(s->w) * 4);
-    SDL_FreeSurface(s);
-    return pic;
-}
+using test::readShot;
+using test::Rgb;
+using test::Shot;
 
 ::testing::AssertionResult near(Rgb got, Rgb want, int tolerance = 12) {
     if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
@@ -113,17 +86,17 @@ TEST(AdsWindow, BannersAndTheFullScreenAdDrawOverTheGame) {
 
     const std::string bannersShot = std::string(OTOPARK_BINARY_DIR) + "/ads_window_banners.png";
     ASSERT_TRUE(renderer->screenshot(bannersShot));
-    Picture pic = readPng(bannersShot);
+    Shot pic = readShot(bannersShot);
     ASSERT_EQ(pic.width, kWidth);
     // A 50 dp strip across the top (away from its label), a 300 × 250 dp box at the bottom left,
     // the game between them.
-    EXPECT_TRUE(near(pic.at(5, kHeight - 3), kLightGrey));
-    EXPECT_TRUE(near(pic.at(kWidth - 5, kHeight - 47), kLightGrey));
-    EXPECT_TRUE(near(pic.at(kWidth - 5, kHeight - 55), kRed));
-    EXPECT_TRUE(near(pic.at(3, 3), kLightGrey));
-    EXPECT_TRUE(near(pic.at(296, 246), kLightGrey));
-    EXPECT_TRUE(near(pic.at(305, 100), kRed));
-    EXPECT_TRUE(near(pic.at(100, 255), kRed));
+    EXPECT_TRUE(near(pic.atFromBottom(5, kHeight - 3), kLightGrey));
+    EXPECT_TRUE(near(pic.atFromBottom(kWidth - 5, kHeight - 47), kLightGrey));
+    EXPECT_TRUE(near(pic.atFromBottom(kWidth - 5, kHeight - 55), kRed));
+    EXPECT_TRUE(near(pic.atFromBottom(3, 3), kLightGrey));
+    EXPECT_TRUE(near(pic.atFromBottom(296, 246), kLightGrey));
+    EXPECT_TRUE(near(pic.atFromBottom(305, 100), kRed));
+    EXPECT_TRUE(near(pic.atFromBottom(100, 255), kRed));
 
     std::shared_ptr<ads::InterstitialAd> ad;
     ads::InterstitialAd::Load(
@@ -135,12 +108,12 @@ TEST(AdsWindow, BannersAndTheFullScreenAdDrawOverTheGame) {
     engine->runFrames(1);
     const std::string adShot = std::string(OTOPARK_BINARY_DIR) + "/ads_window_interstitial.png";
     ASSERT_TRUE(renderer->screenshot(adShot));
-    pic = readPng(adShot);
+    pic = readShot(adShot);
     // The whole screen is the ad, banners included, with its Close button in the top-right corner.
-    EXPECT_TRUE(near(pic.at(5, kHeight - 3), kNavy));
-    EXPECT_TRUE(near(pic.at(3, 3), kNavy));
-    EXPECT_TRUE(near(pic.at(kWidth / 2, 20), kNavy));
-    EXPECT_TRUE(near(pic.at(kWidth - 20, kHeight - 20), Rgb{252, 163, 17}));
+    EXPECT_TRUE(near(pic.atFromBottom(5, kHeight - 3), kNavy));
+    EXPECT_TRUE(near(pic.atFromBottom(3, 3), kNavy));
+    EXPECT_TRUE(near(pic.atFromBottom(kWidth / 2, 20), kNavy));
+    EXPECT_TRUE(near(pic.atFromBottom(kWidth - 20, kHeight - 20), Rgb{252, 163, 17}));
 
     engine.reset();
     Resources::clearCache();
