@@ -101,14 +101,14 @@ void KeyboardControls::Update() {
 }
 
 void KeyboardControls::LateUpdate() {
+    // Idle keys leave the wheel or the tilt alone (checked first: most frames end here).
+    if (!leftHeld && !rightHeld && keyAngle == 0.0f)
+        return;
     const button_ic* panel = button_ic::instance.get();
     if (!panel || arrowsRunning(*panel)) {
         keyAngle = 0.0f;
         return;
     }
-    // Idle keys leave the wheel or the tilt alone.
-    if (!leftHeld && !rightHeld && keyAngle == 0.0f)
-        return;
     ok_kontrol::step(keyAngle, Time::deltaTime());
     steer::wheelAngle = keyAngle;
 }
