@@ -4,8 +4,9 @@
 #include "game/level_flow/in_level/in_level_types.h"
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/level_progress_types.h"
-#include "game/missions/mission_types.h"
+#include "game/localization/localization_types.h"
 #include "game/menu/menu_types.h"
+#include "game/missions/mission_types.h"
 #include "game/modes/game_manager.h"
 #include "game/services/services_types.h"
 #include "game/vehicle/vehicle_audio_types.h"
@@ -31,6 +32,7 @@ void registerAllTypes() {
     registerTweenTypes();
     registerDeviceTypes();
     registerAudioTypes();
+    registerLocalizationTypes();
     registerLevelFlowTypes();
     registerSdkTypes();
     registerVehicleTypes();

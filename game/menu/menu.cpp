@@ -2,6 +2,7 @@
 
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/scene_catalogue.h"
+#include "game/localization/localization_service.h"
 #include "game/menu/menu_links.h"
 #include "game/menu/money_format.h"
 #include "game/player_data/pref_keys.h"
@@ -73,6 +74,15 @@ void Menu::Start() {
     showAds();
 }
 
+void Menu::applyLanguageAtStart() {
+    int language;
+    if (Prefs::HasKey(PrefKeys::language))
+        language = Prefs::GetInt(PrefKeys::language, 0) == 1 ? 1 : 0;
+    else
+        language = Application::systemLanguage() == "Turkish" ? 1 : 0;
+    SetLanguage(language);
+}
+
 void Menu::showVolume() {
     // Only the slider is set here. A slider wired to Slider_sound passes a changed value on, as a
     // player's move would; the level's control panel applies the stored volume in any case.
@@ -82,7 +92,8 @@ void Menu::showVolume() {
 
 void Menu::showMoney() {
     if (Text* label = moneyText.get())
-        label->text = groupThousands(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault));
+        label->text =
+            groupThousands(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault), thousandsSeparator());
 }
 
 void Menu::showAds() {
@@ -304,9 +315,11 @@ void Menu::ManuelGear() {
 void Menu::SetLanguage(int language) {
     if (language != 0 && language != 1)
         return;
-    if (setLocalisationLanguage)
-        setLocalisationLanguage(language == 1 ? "Turkish" : "English");
+    if (LocalizationService* texts = LocalizationService::Instance())
+        texts->setLocalization(language == 1 ? "Turkish" : "English");
     Prefs::SetInt(PrefKeys::language, language);
+    // The money label's separator is the language's too.
+    showMoney();
 }
 
 void Menu::ChangeLanguage() {

@@ -6,9 +6,8 @@
 // One live controller per menu scene: a second one (a duplicate brought in by a scene) destroys its
 // own object as soon as it is created and does nothing else.
 //
-// Still to come here with the garage and the UI texts: the garage car's plate and selections, its
-// suspension and camber sliders, the lock icons of bought items and the language chosen at start
-// (see the private start steps below).
+// Still to come here with the garage: the garage car's plate and selections, its suspension and
+// camber sliders and the lock icons of bought items (see the private start steps below).
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,10 +33,6 @@ class Menu : public Component {
     // selection scenes' level buttons; cleared at menu start.
     static inline bool checkpoint = false;
     static inline bool career = false;
-
-    // Hands the chosen language ("English" or "Turkish") to the UI text service. Until that service
-    // is in the game this stays empty and a language change is only stored.
-    static inline std::function<void(const std::string& languageName)> setLocalisationLanguage;
 
     // Seconds of game time the loading panel shows before a mode's scene loads.
     static constexpr float kModeStartWait = 7.0f;
@@ -105,14 +100,14 @@ class Menu : public Component {
     void Race_Mode();
 
     // --- settings
-    void SteeringLeft();   // control scheme 0: wheel on the left
-    void SteeringRight();  // 1: wheel on the right
-    void Ok();             // 2: arrow buttons
-    void Tilt();           // 3: tilt steering
-    void Slider_sound();   // stores the slider's volume and applies it at once
-    void ChangeLanguage();
+    void SteeringLeft();    // control scheme 0: wheel on the left
+    void SteeringRight();   // 1: wheel on the right
+    void Ok();              // 2: arrow buttons
+    void Tilt();            // 3: tilt steering
+    void Slider_sound();    // stores the slider's volume and applies it at once
+    void ChangeLanguage();  // English <-> Turkish: stored "language" 0 (or none) gives Turkish
     void ManuelGear();
-    // 0 English, 1 Turkish; any other value is ignored.
+    // 0 English, 1 Turkish, handed to the UI text service and stored; any other value is ignored.
     void SetLanguage(int language);
 
     // --- the slide itself
@@ -128,18 +123,19 @@ class Menu : public Component {
 
     bool isLive() const { return instance.get() == this; }
 
-    // Start steps that belong to the garage and the UI texts; empty until those arrive.
+    // Start steps that belong to the garage; empty until it arrives.
     // The garage car's plate text ("plaka") and the eleven selection keys.
     void readGarageSelections() {}
     // The suspension and camber sliders from "sus_on", "sus_arka", "camber_arka", "camber_on".
     void showGarageSliders() {}
     // Dress the garage car with the saved selections.
     void applyGarageSelections() {}
-    // The stored language, or the device's when none is stored, applied through SetLanguage.
-    void applyLanguageAtStart() {}
     // The lock icons of the eleven item categories from their bought flags.
     void showLockIcons() {}
 
+    // The stored language (1 Turkish, anything else English), or the device's when none is stored,
+    // applied through SetLanguage.
+    void applyLanguageAtStart();
     void showVolume();
     void showMoney();
     void showAds();

@@ -1,5 +1,6 @@
 #include "game/menu/menu_types.h"
 
+#include "game/localization/localization_types.h"
 #include "game/menu/menu.h"
 #include "platform/core/registry.h"
 #include "platform/device/device.h"
@@ -13,6 +14,7 @@ void registerMenuTypes() {
     // must be in place before a click handler (which runs inside a system's hook) reaches them.
     registerTweenTypes();
     registerDeviceTypes();
+    registerLocalizationTypes();
 
     Registry& r = Registry::get();
     if (r.has("Menu"))

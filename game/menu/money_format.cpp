@@ -4,7 +4,7 @@
 
 namespace oto {
 
-std::string groupThousands(int value) {
+std::string groupThousands(int value, const std::string& separator) {
     // Widened first: the most negative int has no positive counterpart.
     const int64_t wide = value;
     const std::string digits = std::to_string(wide < 0 ? -wide : wide);
@@ -14,7 +14,7 @@ std::string groupThousands(int value) {
         out.push_back('-');
     for (size_t i = 0; i < digits.size(); ++i) {
         if (i > 0 && (digits.size() - i) % 3 == 0)
-            out.push_back(',');
+            out += separator;
         out.push_back(digits[i]);
     }
     return out;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "game/localization/localization_keys.h"
+#include "game/localization/localization_service.h"
 #include "game/vehicle/vehicle_audio.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -45,7 +47,7 @@ void VehicleAudio::DoTireAudio() {
             if (tempDrift >= kDriftMinFrames) {
                 if (Text* t = DriftText.get()) {
                     t->gameObject()->SetActive(true);
-                    t->text = "POINT: " + std::to_string(tempDrift);
+                    t->text = localizedFormat(LocalizationKeys::driftPoints, {std::to_string(tempDrift)});
                 }
             }
         }

@@ -2,6 +2,7 @@
 // run-time state, so the runner's dump shows what the car sounds like.
 #include "game/vehicle/vehicle_audio_types.h"
 
+#include "game/localization/localization_types.h"
 #include "game/vehicle/vehicle_audio.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/registry.h"
@@ -11,6 +12,7 @@
 namespace oto {
 
 void registerVehicleAudioTypes() {
+    registerLocalizationTypes();  // the drift score's words; starts the text service's run
     Registry& r = Registry::get();
     if (r.has("VehicleAudio"))
         return;

@@ -53,10 +53,10 @@ def coming_soon_scene():
         uc.node("Background", uc.stretch(), [uc.image("white", uc.NAVY, raycast=False)]),
         uc.card("Card", (1100, 720)),
         uc.picture("Logo", "logo", uc.rect((0, 230), (460, 170))),
-        uc.label("Title", "Coming soon", uc.rect((0, 80), (900, 110)), 80, uc.WHITE, bold=True),
-        uc.label("Text", "This mode is on its way.\nTry the parking levels meanwhile!", uc.rect((0, -45), (960, 110)),
+        uc.label("Title", "soon.title", uc.rect((0, 80), (900, 110)), 80, uc.WHITE, bold=True),
+        uc.label("Text", "soon.text", uc.rect((0, -45), (960, 110)),
                  36, uc.GREY),
-        uc.pill("Back", uc.rect((0, -225), (560, 150)), "Back to menu", back_clicks, icon="btn_back",
+        uc.pill("Back", uc.rect((0, -225), (560, 150)), "soon.back", back_clicks, icon="btn_back",
                 components=back_components),
     ])
     return {"name": "ComingSoon", "_note": NOTE, "objects": [

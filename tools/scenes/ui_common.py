@@ -113,15 +113,20 @@ def image(sprite_name=None, color=None, raycast=True, preserve=False, **extra):
     return c
 
 
-def text(value, size=36, color=WHITE, align="MiddleCenter", bold=False, wrap=True):
-    assert size >= MIN_TEXT, "text %r is %d px, below the %d px floor" % (value, size, MIN_TEXT)
-    c = {"type": "Text", "text": value, "fontSize": size, "color": color, "alignment": align,
-         "raycastTarget": False}
+def text(key, size=36, color=WHITE, align="MiddleCenter", bold=False, wrap=True, literal=False):
+    """A label's components: its Text and the UILocalization that puts the text of `key` (a key of
+    the tables in assets/Localization/, English and Turkish) on it in the player's language. With
+    `literal`, `key` is the text itself and nothing translates it: only for what carries no words,
+    a number the code fills in or a single glyph."""
+    assert size >= MIN_TEXT, "text %r is %d px, below the %d px floor" % (key, size, MIN_TEXT)
+    c = {"type": "Text", "fontSize": size, "color": color, "alignment": align, "raycastTarget": False}
+    if literal:
+        c["text"] = key
     if bold:
         c["fontStyle"] = "Bold"
     if not wrap:
         c["horizontalOverflow"] = "Overflow"
-    return c
+    return [c] if literal else [c, {"type": "UILocalization", "Key": key}]
 
 
 def call(target, component, method, arg=None):
@@ -170,9 +175,10 @@ def node(name, transform=None, components=None, children=None, active=True, tag=
     return o
 
 
-def label(name, value, transform, size=36, color=WHITE, align="MiddleCenter", bold=False, active=True,
-          wrap=True):
-    return node(name, transform, [text(value, size, color, align, bold, wrap)], active=active)
+def label(name, key, transform, size=36, color=WHITE, align="MiddleCenter", bold=False, active=True,
+          wrap=True, literal=False):
+    """A text element showing the text of `key` (see `text`)."""
+    return node(name, transform, text(key, size, color, align, bold, wrap, literal), active=active)
 
 
 def picture(name, sprite_name, transform, color=None, active=True, preserve=True):
@@ -319,10 +325,11 @@ def canvas(children, sort_order=0, extra_components=None):
 
 def loading_panel(name, extra_components=None, tip=None):
     """The screen shown while the next scene loads: the scene dimmed, and on the right half (the
-    medium-rectangle ad that comes up with it takes the bottom left) the logo, a title and a tip."""
+    medium-rectangle ad that comes up with it takes the bottom left) the logo, a title and a tip
+    (the tip's text key)."""
     column = [
         picture("Logo", "logo", rect((0, 200), (240, 240))),
-        label("Title", "Loading\u2026", rect((0, 10), (800, 100)), 72, WHITE, bold=True),
+        label("Title", "loading.title", rect((0, 10), (800, 100)), 72, WHITE, bold=True),
     ]
     if tip:
         column.append(label("Tip", tip, rect((0, -130), (760, 130)), 34, GREY))

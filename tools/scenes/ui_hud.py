@@ -22,9 +22,6 @@ GM = "GameManager"
 UI = "UIManager"
 DRAG = "Canvas/Control/DragArea"
 
-HELP_LINE = ("Keys: W/S or \u2191/\u2193 gas and brake \u00B7 A/D or \u2190/\u2192 steer \u00B7 Space handbrake "
-             "\u00B7 R drive/reverse \u00B7 C camera \u00B7 Esc pause")
-
 # Lever slots, bottom to top, in the gearbox's slot order: reverse, neutral, gears 1-5.
 GEAR_SLOTS = ["R", "N", "1", "2", "3", "4", "5"]
 LEVER_HEIGHT = 660
@@ -57,7 +54,7 @@ def gear_lever():
     for i, g in enumerate(GEAR_SLOTS):
         y = (i - (len(GEAR_SLOTS) - 1) / 2) * SLOT_PITCH
         slots.append(node("Slot%d" % i, rect((18, y), (10, 10)), None, [
-            label("Label", g, rect((-58, 0), (60, 46)), 30, RED if g == "R" else WHITE, bold=True)]))
+            label("Label", g, rect((-58, 0), (60, 46)), 30, RED if g == "R" else WHITE, bold=True, literal=True)]))
         marks.append(node("Mark%d" % i, rect((18, y), (26, 6)), [image("white", alpha(WHITE, 0.45), raycast=False)]))
     track = panel_box("Track", rect((0, 0), (150, track_h)), alpha(NAVY_DARK, 0.7), children=[
         node("Rail", rect((18, 0), (12, track_h - 30)), [image("white", alpha(WHITE, 0.25), raycast=False)]),
@@ -91,7 +88,7 @@ def steering_groups():
     ], active=False)
     tilt = node("Tilt", stretch(), [{"type": "tilt"}], [
         panel_box("Hint", rect((40, 40), (520, 96), anchor="bottom_left"), alpha(NAVY_DARK, 0.6), children=[
-            label("Label", "Tilt your phone to steer", stretch(12), 32, WHITE)]),
+            label("Label", "hud.tilt_hint", stretch(12), 32, WHITE)]),
     ], active=False)
     return [left, right, arrows, tilt]
 
@@ -175,25 +172,25 @@ def levels_icon():
 
 def levels_button(name, pos, clicks):
     return button(name, rect(pos, (160, 160)), "level_button", None, clicks, children=levels_icon() + [
-        label("Caption", "Levels", rect((0, -10), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
+        label("Caption", "level.levels", rect((0, -10), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
 
 
 def finish_panel():
     return node("Levelfinish", stretch(), None, [
         dim_layer(),
         card("Card", (1100, 780), (0, -10)),
-        label("Title", "Parked!", rect((0, 295), (900, 100)), 72, WHITE, bold=True),
+        label("Title", "finish.title", rect((0, 295), (900, 100)), 72, WHITE, bold=True),
         star_row("StarsOff", 0, 150, 30, (0, 150)),
         star_row("Star1", 1, 150, 30, (0, 150), active=False),
         star_row("Star2", 2, 150, 30, (0, 150), active=False),
         star_row("Star3", 3, 150, 30, (0, 150), active=False),
-        label("RewardTitle", "Reward", rect((0, 40), (600, 50)), 34, GREY),
+        label("RewardTitle", "finish.reward", rect((0, 40), (600, 50)), 34, GREY),
         picture("Coin", "coin", rect((-80, -25), (76, 76))),
-        label("Money", "0", rect((110, -25), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True),
-        round_button("Menu", (-400, -190), "btn_menu", gm("Menu"), "Menu"),
+        label("Money", "0", rect((110, -25), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True, literal=True),
+        round_button("Menu", (-400, -190), "btn_menu", gm("Menu"), "level.menu"),
         levels_button("LevelSelect", (-200, -190), gm("LevelSelect")),
-        round_button("Restart", (0, -190), "btn_restart", gm("Restart"), "Restart"),
-        pill("Next", rect((290, -190), (340, 160)), "Next", gm("NextLevel"), GREEN, WHITE, icon="btn_next",
+        round_button("Restart", (0, -190), "btn_restart", gm("Restart"), "level.restart"),
+        pill("Next", rect((290, -190), (340, 160)), "finish.next", gm("NextLevel"), GREEN, WHITE, icon="btn_next",
              caption_size=48),
     ], active=False)
 
@@ -202,13 +199,13 @@ def failure_panel():
     return node("Gameover", stretch(), [{"type": "AD_GameOver"}], [
         dim_layer(),
         card("Card", (1000, 700), (0, -10)),
-        label("Title", "Level failed", rect((0, 265), (900, 100)), 72, WHITE, bold=True),
-        label("Crashed", "You crashed", rect((0, 140), (900, 80)), 52, RED, bold=True, active=False),
-        label("TimeUp", "Time is up", rect((0, 140), (900, 80)), 52, ORANGE, bold=True, active=False),
-        label("Hint", "Take it slowly: brake early and use the mirror.", rect((0, 50), (900, 60)), 32, GREY),
-        round_button("Menu", (-300, -150), "btn_menu", gm("Menu"), "Menu"),
+        label("Title", "fail.title", rect((0, 265), (900, 100)), 72, WHITE, bold=True),
+        label("Crashed", "fail.crashed", rect((0, 140), (900, 80)), 52, RED, bold=True, active=False),
+        label("TimeUp", "fail.time_up", rect((0, 140), (900, 80)), 52, ORANGE, bold=True, active=False),
+        label("Hint", "fail.hint", rect((0, 50), (900, 60)), 32, GREY),
+        round_button("Menu", (-300, -150), "btn_menu", gm("Menu"), "level.menu"),
         levels_button("LevelSelect", (-100, -150), gm("LevelSelect")),
-        pill("Restart", rect((210, -150), (360, 160)), "Retry", gm("Restart"), ORANGE, NAVY, icon="btn_restart",
+        pill("Restart", rect((210, -150), (360, 160)), "fail.retry", gm("Restart"), ORANGE, NAVY, icon="btn_restart",
              caption_size=48),
     ], active=False)
 
@@ -219,16 +216,16 @@ def pause_panel():
     return node("Pause", stretch(), None, [
         dim_layer(),
         card("Card", (1300, 820)),
-        label("Title", "Paused", rect((0, 310), (900, 100)), 72, WHITE, bold=True),
-        pill("Continue", rect((0, 160), (520, 150)), "Continue", ic("Continue"), GREEN, WHITE, icon="btn_play",
+        label("Title", "pause.title", rect((0, 310), (900, 100)), 72, WHITE, bold=True),
+        pill("Continue", rect((0, 160), (520, 150)), "pause.continue", ic("Continue"), GREEN, WHITE, icon="btn_play",
              caption_size=48),
-        label("MusicTitle", "Music", rect((-380, -40), (200, 60)), 36, ORANGE, "MiddleLeft", bold=True),
+        label("MusicTitle", "pause.music", rect((-380, -40), (200, 60)), 36, ORANGE, "MiddleLeft", bold=True),
         slider,
-        round_button("Restart", (-130, -230), "btn_restart", uim("NormalRestart"), "Restart"),
-        round_button("Menu", (130, -230), "btn_menu", uim("Menu"), "Menu"),
+        round_button("Restart", (-130, -230), "btn_restart", uim("NormalRestart"), "level.restart"),
+        round_button("Menu", (130, -230), "btn_menu", uim("Menu"), "level.menu"),
         node("HelpStrip", rect((0, 24), (1880, 64), anchor="bottom"),
              [sliced("rounded_white", (1880, 64), alpha(NAVY_DARK, 0.85), raycast=False)], [
-            label("Help", HELP_LINE, stretch(), 28, GREY, wrap=False)]),
+            label("Help", "pause.help", stretch(), 28, GREY, wrap=False)]),
     ], active=False)
 
 
@@ -243,6 +240,6 @@ def hud_canvas(panel_fields, keyboard_components, drag_components):
         failure_panel(),
         pause_panel(),
         loading_panel("Loading", [{"type": "loadingmanager"}],
-                      tip="Tip: line the car up with the bay before you reverse into it."),
+                      tip="loading.tip_level"),
     ]
     return canvas(children, extra_components=[dict({"type": "button_ic"}, **panel_fields)] + keyboard_components)

@@ -12,26 +12,26 @@ BANNER = 150  # reference px along the top kept for the menu's banner ad (50 dp 
 CONTENT_Y = -BANNER / 2  # the centre of the screen below the banner, from the canvas centre
 CAR_PREFAB = "prefabs/cars/car_0.json"
 
-# The ten mode tiles: (object name, caption, icon, Menu handler, playable now).
+# The ten mode tiles: (object name, caption key, icon, Menu handler, playable now).
 MODES = [
-    ("Parking", "Parking", "icon_parking", "Parking", True),
-    ("Career", "Career", "icon_career", "Career", False),
-    ("Checkpoint", "Checkpoint", "icon_checkpoint", "Checkpoint", False),
-    ("Lap", "Lap race", "icon_lap", "Lap", False),
-    ("Ramp", "Ramps", "icon_ramp", "Ramp", False),
-    ("Free", "Free drive", "icon_free", "Free", False),
-    ("Drift", "Drift", "icon_drift", "Drift_Mode", False),
-    ("Night", "Night", "icon_night", "Night_Mode", False),
-    ("Stunt", "Stunt", "icon_stunt", "Stunt_Mode", False),
-    ("Race", "Race", "icon_race", "Race_Mode", False),
+    ("Parking", "mode.parking", "icon_parking", "Parking", True),
+    ("Career", "mode.career", "icon_career", "Career", False),
+    ("Checkpoint", "mode.checkpoint", "icon_checkpoint", "Checkpoint", False),
+    ("Lap", "mode.lap", "icon_lap", "Lap", False),
+    ("Ramp", "mode.ramp", "icon_ramp", "Ramp", False),
+    ("Free", "mode.free", "icon_free", "Free", False),
+    ("Drift", "mode.drift", "icon_drift", "Drift_Mode", False),
+    ("Night", "mode.night", "icon_night", "Night_Mode", False),
+    ("Stunt", "mode.stunt", "icon_stunt", "Stunt_Mode", False),
+    ("Race", "mode.race", "icon_race", "Race_Mode", False),
 ]
 
-# The four control schemes in the order of the "control" setting: (object name, caption, handler).
+# The four control schemes in the order of the "control" setting: (object name, caption key, handler).
 SCHEMES = [
-    ("WheelLeft", "Wheel left", "SteeringLeft"),
-    ("WheelRight", "Wheel right", "SteeringRight"),
-    ("Arrows", "Arrows", "Ok"),
-    ("Tilt", "Tilt", "Tilt"),
+    ("WheelLeft", "settings.wheel_left", "SteeringLeft"),
+    ("WheelRight", "settings.wheel_right", "SteeringRight"),
+    ("Arrows", "settings.arrows", "Ok"),
+    ("Tilt", "settings.tilt", "Tilt"),
 ]
 
 
@@ -121,27 +121,27 @@ def main_panel():
     p["children"] = [
         # Top left: the game's mark and name.
         picture("Logo", "logo", rect((30, -BANNER - 14), (160, 160), anchor="top_left")),
-        label("Name", "Otopark", rect((200, -BANNER - 22), (520, 96), anchor="top_left"), 80, WHITE, "MiddleLeft",
+        label("Name", "menu.name", rect((200, -BANNER - 22), (520, 96), anchor="top_left"), 80, WHITE, "MiddleLeft",
               bold=True),
-        label("Tagline", "Park it like a pro", rect((204, -BANNER - 116), (520, 50), anchor="top_left"), 34, ORANGE,
+        label("Tagline", "menu.tagline", rect((204, -BANNER - 116), (520, 50), anchor="top_left"), 34, ORANGE,
               "MiddleLeft"),
-        pill("Play", rect((0, 60), (600, 170), anchor="bottom"), "PLAY", menu_call("Play"), ORANGE, NAVY,
+        pill("Play", rect((0, 60), (600, 170), anchor="bottom"), "menu.play", menu_call("Play"), ORANGE, NAVY,
              icon="btn_play", caption_size=72),
         # Right column: the secondary actions, big and labelled.
         icon_button("Settings", rect((-60, 590), (160, 160), anchor="bottom_right"), "btn_settings",
-                    menu_call("Settings"), "Settings"),
+                    menu_call("Settings"), "menu.settings"),
         icon_button("Rate", rect((-60, 375), (160, 160), anchor="bottom_right"), "btn_rate", menu_call("Rate"),
-                    "Rate us"),
+                    "menu.rate"),
         icon_button("Quit", rect((-60, 160), (160, 160), anchor="bottom_right"), "btn_quit",
-                    menu_call("OriantationQuit"), "Quit"),
+                    menu_call("OriantationQuit"), "menu.quit"),
         # Bottom left: the maker's links, small.
-        label("FollowUs", "Follow us", rect((40, 190), (420, 50), anchor="bottom_left"), 30, GREY, "MiddleLeft"),
+        label("FollowUs", "menu.follow", rect((40, 190), (420, 50), anchor="bottom_left"), 30, GREY, "MiddleLeft"),
         icon_button("Facebook", rect((40, 50), (124, 124), anchor="bottom_left"), "btn_round", menu_call("Facebook"),
-                    children=[label("Glyph", "f", stretch(), 64, WHITE, bold=True)]),
+                    children=[label("Glyph", "f", stretch(), 64, WHITE, bold=True, literal=True)]),
         icon_button("Youtube", rect((184, 50), (124, 124), anchor="bottom_left"), "btn_round", menu_call("Youtube"),
-                    children=[label("Glyph", "\u25B6", rect((6, 0), (124, 124)), 52, RED)]),
+                    children=[label("Glyph", "\u25B6", rect((6, 0), (124, 124)), 52, RED, literal=True)]),
         icon_button("More", rect((328, 50), (124, 124), anchor="bottom_left"), "btn_round", menu_call("More"),
-                    children=[label("Glyph", "+", stretch(), 72, GREEN, bold=True)]),
+                    children=[label("Glyph", "+", stretch(), 72, GREEN, bold=True, literal=True)]),
     ]
     return p
 
@@ -159,7 +159,7 @@ def mode_tile(name, caption, icon, handler, ready, pos):
             label("Caption", caption, rect((0, LIP + 12), (w - 16, 50), anchor="bottom", pivot=(0.5, 0)), 34,
                   NAVY if ready else WHITE, bold=True)]
     if not ready:
-        kids.append(badge("Soon", rect((14, 14), (118, 64), anchor="top_right"), "SOON"))
+        kids.append(badge("Soon", rect((14, 14), (170, 64), anchor="top_right"), "mode.soon"))
     return button(name, rect(pos, TILE), "button_white", TILE_READY if ready else TILE_SOON,
                   clicks=menu_call(handler), children=kids)
 
@@ -170,7 +170,7 @@ def modes_panel():
     for i, (name, caption, icon, handler, ready) in enumerate(MODES):
         col, row = i % 5, i // 5
         tiles.append(mode_tile(name, caption, icon, handler, ready, ((col - 2) * 320, 155 - row * 310)))
-    p["children"] = framed((1760, 880), CONTENT_Y, "Choose a mode", "Modes_back") + [
+    p["children"] = framed((1760, 880), CONTENT_Y, "modes.title", "Modes_back") + [
         node("Tiles", rect((0, CONTENT_Y - 75), (1700, 640)), None, tiles),
     ]
     return p
@@ -202,26 +202,33 @@ def scheme_choices(y):
 
 def settings_panel():
     p = panel_root("SettingsPanel", False, OFF)
-    y0 = -40  # card centre
+    y0 = -40  # where the rows are laid out from (the card reaches 30 px further down for the language row)
     volume = slider_object("Volume", "Canvas/SettingsPanel/Volume", 760, 0.5, menu_call("Slider_sound"))
-    volume["transform"]["anchoredPosition"] = [130, y0 - 110]
+    volume["transform"]["anchoredPosition"] = [130, y0 - 105]
     # The switch: off, a dark track with its knob on the left; while the manual gearbox is on, the
     # "Tick" (the Menu shows and hides it) lays the green track with the knob on the right over it.
-    gear = button("ManualGear", rect((-130, y0 - 270), (240, 120)), "toggle_bg", None, menu_call("ManuelGear"),
-                  children=[label("Off", "OFF", rect((-30, 2), (100, 50), anchor="right", pivot=(1, 0.5)), 28, GREY,
+    gear = button("ManualGear", rect((-130, y0 - 235), (240, 120)), "toggle_bg", None, menu_call("ManuelGear"),
+                  children=[label("Off", "settings.off", rect((-30, 2), (100, 50), anchor="right", pivot=(1, 0.5)), 28, GREY,
                                   bold=True),
                             node("Tick", stretch(), [image("toggle_on", raycast=False)], [
-                                label("On", "ON", rect((30, 2), (100, 50), anchor="left", pivot=(0, 0.5)), 28, WHITE,
+                                label("On", "settings.on", rect((30, 2), (100, 50), anchor="left", pivot=(0, 0.5)), 28, WHITE,
                                       bold=True)], active=False)])
-    p["children"] = framed((1400, 840), y0, "Settings", "Settings_back") + [
-        label("SteeringTitle", "Steering", rect((-400, y0 + 215), (400, 50)), 36, ORANGE, "MiddleLeft", bold=True),
+    # The language button shows the language the game speaks now (each table names its own language
+    # under the button's key); a press switches between English and Turkish.
+    language = pill("Language", rect((-30, y0 - 360), (340, 120)), "settings.language", menu_call("ChangeLanguage"),
+                    ORANGE, NAVY, caption_size=40)
+    p["children"] = framed((1400, 900), y0 - 30, "settings.title", "Settings_back") + [
+        label("SteeringTitle", "settings.steering", rect((-400, y0 + 215), (400, 50)), 36, ORANGE, "MiddleLeft", bold=True),
         scheme_choices(y0 + 70),
-        label("VolumeTitle", "Volume", rect((-450, y0 - 110), (300, 60)), 36, ORANGE, "MiddleLeft", bold=True),
+        label("VolumeTitle", "settings.volume", rect((-450, y0 - 105), (300, 60)), 36, ORANGE, "MiddleLeft", bold=True),
         volume,
-        label("GearTitle", "Gearbox", rect((-450, y0 - 270), (300, 60)), 36, ORANGE, "MiddleLeft", bold=True),
+        label("GearTitle", "settings.gearbox", rect((-450, y0 - 235), (300, 60)), 36, ORANGE, "MiddleLeft", bold=True),
         gear,
-        label("GearHint", "Manual: shift gears with a lever", rect((330, y0 - 270), (640, 60)), 32, GREY,
-              "MiddleLeft"),
+        label("GearHint", "settings.gear_hint", rect((330, y0 - 235), (640, 60)), 32, GREY, "MiddleLeft"),
+        label("LanguageTitle", "settings.language_title", rect((-450, y0 - 360), (300, 60)), 36, ORANGE, "MiddleLeft",
+              bold=True),
+        language,
+        label("LanguageHint", "settings.language_hint", rect((330, y0 - 360), (640, 60)), 32, GREY, "MiddleLeft"),
     ]
     return p
 
@@ -229,12 +236,12 @@ def settings_panel():
 def rate_panel():
     p = panel_root("RatePanel", False, OFF)
     y0 = CONTENT_Y
-    p["children"] = framed((1100, 720), y0, "Enjoying Otopark?", heading_size=60) + [
-        label("Ask", "Tell us with five stars \u2014 it helps a lot!", rect((0, y0 + 150), (1000, 60)), 36, GREY),
+    p["children"] = framed((1100, 720), y0, "rate.title", heading_size=60) + [
+        label("Ask", "rate.ask", rect((0, y0 + 150), (1000, 60)), 36, GREY),
         node("Stars", rect((0, y0 + 30), (700, 120)), None, [
             picture("Star%d" % (i + 1), "star_on", rect(((i - 2) * 130, 0), (116, 116))) for i in range(5)]),
-        pill("Later", rect((-230, y0 - 170), (300, 140)), "Later", menu_call("Rate_back"), GREY, NAVY),
-        pill("RateNow", rect((170, y0 - 170), (400, 140)), "Rate now", menu_call("Ratestar"), GREEN, WHITE,
+        pill("Later", rect((-230, y0 - 170), (300, 140)), "rate.later", menu_call("Rate_back"), GREY, NAVY),
+        pill("RateNow", rect((170, y0 - 170), (400, 140)), "rate.now", menu_call("Ratestar"), GREEN, WHITE,
              icon="btn_rate"),
     ]
     return p
@@ -243,10 +250,10 @@ def rate_panel():
 def quit_panel():
     p = panel_root("QuitPanel", False, OFF)
     y0 = CONTENT_Y
-    p["children"] = framed((1000, 600), y0, "Quit the game?", heading_size=60) + [
-        label("Ask", "Your money and levels are saved.", rect((0, y0 + 90), (900, 60)), 36, GREY),
-        pill("Yes", rect((-200, y0 - 100), (320, 140)), "Yes", menu_call("Quit"), RED, WHITE),
-        pill("No", rect((200, y0 - 100), (320, 140)), "No", menu_call("NoSelect"), GREEN, WHITE),
+    p["children"] = framed((1000, 600), y0, "quit.title", heading_size=60) + [
+        label("Ask", "quit.ask", rect((0, y0 + 90), (900, 60)), 36, GREY),
+        pill("Yes", rect((-200, y0 - 100), (320, 140)), "quit.yes", menu_call("Quit"), RED, WHITE),
+        pill("No", rect((200, y0 - 100), (320, 140)), "quit.no", menu_call("NoSelect"), GREEN, WHITE),
     ]
     return p
 
@@ -255,14 +262,14 @@ def money_bar():
     return panel_box("Money", rect((-40, -BANNER - 30), (380, 96), anchor="top_right"), alpha(NAVY_DARK, 0.85),
                      children=[picture("Coin", "coin", rect((14, 0), (72, 72), anchor="left")),
                                label("Amount", "17,500", rect((-24, 0), (260, 80), anchor="right"), 44, ORANGE,
-                                     "MiddleRight", bold=True)])
+                                     "MiddleRight", bold=True, literal=True)])
 
 
 def menu_scene(car_prefab_exists):
     panels = [main_panel(), modes_panel(), settings_panel(), rate_panel(), quit_panel()]
     slide = [node("SlideLeft", rect((-OFF, 0), (10, 10))), node("SlideCentre", rect((0, 0), (10, 10))),
              node("SlideRight", rect((OFF, 0), (10, 10)))]
-    loading = loading_panel("Loading", tip="Tip: stop fully inside the glowing bay to finish a level.")
+    loading = loading_panel("Loading", tip="loading.tip_menu")
     panels[0]["children"].append(money_bar())
     ui = canvas(slide + panels + [loading])
     scheme_slots = ["Canvas/SettingsPanel/Schemes/Slot%d" % i for i in range(4)]

@@ -25,7 +25,7 @@ def level_button(n, pos):
     name = str(n)
     path = "Canvas/Levels/" + name
     check_touch(name, rect(pos, (BUTTON, BUTTON)))
-    kids = [label("Number", name, rect((0, 14), (BUTTON, 80)), 56, WHITE, bold=True)]
+    kids = [label("Number", name, rect((0, 14), (BUTTON, 80)), 56, WHITE, bold=True, literal=True)]
     if n > 1:
         # The lock hides the number under a blank tile of its own until the level before is done.
         kids.append(node("Lock", rect((0, 0), (BUTTON, BUTTON)),
@@ -67,13 +67,13 @@ def select_scene():
         button("Back", rect((40, -BANNER - 10), (130, 130), anchor="top_left"), "btn_back", clicks=back_clicks,
                components=back_components),
         picture("ModeIcon", "icon_parking", rect((-200, -BANNER - 20), (110, 110), anchor="top")),
-        label("Title", "Parking", rect((60, -BANNER - 20), (420, 110), anchor="top"), 68, WHITE, bold=True),
+        label("Title", "mode.parking", rect((60, -BANNER - 20), (420, 110), anchor="top"), 68, WHITE, bold=True),
     ]
     grid = rect((0, 540 - GRID_TOP - ROWS * PITCH_Y / 2), (COLUMNS * PITCH_X, ROWS * PITCH_Y))
     ui = canvas([background()] + header +
                 [node("Levels", grid, None, buttons),
                  loading_panel("Loading", [{"type": "loadingmanager"}],
-                               tip="Park inside the glowing bay before the time runs out.")])
+                               tip="loading.tip_select")])
     return {
         "name": "ParkingSelect",
         "_note": "Written by tools/scenes/make_scenes.py; edit the generator, not this file.",

@@ -71,43 +71,52 @@ TEST_F(MenuSettings, ManuelGearTwiceReturnsTheKeyAndTheTick) {
 
 class MenuLanguage : public MenuSettings {
   protected:
-    void SetUp() override {
-        MenuSettings::SetUp();
-        Menu::setLocalisationLanguage = [this](const std::string& name) { applied.push_back(name); };
+    std::string language() const { return LocalizationService::_localization; }
+    // The label on the settings panel's language button, read with the panel open.
+    std::string languageLabel() {
+        object("Canvas/Settings")->SetActive(true);
+        return object("Canvas/Settings/Language")->GetComponent<Text>()->text;
     }
-    std::vector<std::string> applied;
 };
 
 TEST_F(MenuLanguage, SetLanguageStoresAndAppliesOnlyEnglishAndTurkish) {
     press("SetLanguage", 1);
     EXPECT_EQ(Prefs::GetInt("language", -1), 1);
+    EXPECT_EQ(language(), "Turkish");
+    EXPECT_EQ(Prefs::GetString("localization"), "Turkish");
+    EXPECT_EQ(languageLabel(), "Türkçe");
     press("SetLanguage", 0);
     EXPECT_EQ(Prefs::GetInt("language", -1), 0);
-    EXPECT_EQ(applied, (std::vector<std::string>{"Turkish", "English"}));
+    EXPECT_EQ(language(), "English");
+    EXPECT_EQ(languageLabel(), "English");
 
     for (int other : {5, -1, 2}) {
         press("SetLanguage", other);
         EXPECT_EQ(Prefs::GetInt("language", -1), 0) << other << " changes nothing";
+        EXPECT_EQ(language(), "English") << other;
     }
-    EXPECT_EQ(applied.size(), 2u);
-}
-
-TEST_F(MenuLanguage, WithoutTheTextServiceTheLanguageIsStillStored) {
-    Menu::setLocalisationLanguage = nullptr;
-    press("SetLanguage", 1);
-    EXPECT_EQ(Prefs::GetInt("language", -1), 1);
 }
 
 TEST_F(MenuLanguage, ChangeLanguageFlipsBetweenEnglishAndTurkish) {
-    ASSERT_FALSE(Prefs::HasKey("language"));
+    Prefs::SetInt("language", 0);
     press("ChangeLanguage");
-    EXPECT_EQ(Prefs::GetInt("language", -1), 1) << "never stored counts as English";
+    EXPECT_EQ(Prefs::GetInt("language", -1), 1);
+    EXPECT_EQ(language(), "Turkish");
     press("ChangeLanguage");
     EXPECT_EQ(Prefs::GetInt("language", -1), 0);
+    EXPECT_EQ(language(), "English");
     Prefs::SetInt("language", 2);
     press("ChangeLanguage");
     EXPECT_EQ(Prefs::GetInt("language", -1), 0) << "anything but 0 goes to English";
-    EXPECT_EQ(applied, (std::vector<std::string>{"Turkish", "English", "English"}));
+    EXPECT_EQ(language(), "English");
+}
+
+TEST_F(MenuLanguage, TheMoneyLabelGroupsThousandsAsTheLanguageWrites) {
+    Prefs::SetInt("money", 1234567);
+    press("SetLanguage", 1);
+    EXPECT_EQ(object("Canvas/Main/Money")->GetComponent<Text>()->text, "1.234.567");
+    press("SetLanguage", 0);
+    EXPECT_EQ(object("Canvas/Main/Money")->GetComponent<Text>()->text, "1,234,567");
 }
 
 }  // namespace

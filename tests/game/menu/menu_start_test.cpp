@@ -134,5 +134,38 @@ TEST_F(MenuStart, ReturningToTheMenuClearsTheModeFlags) {
     EXPECT_FALSE(Menu::checkpoint);
 }
 
+TEST_F(MenuStart, TheLanguageIsTheStoredSettingElseTheDevicesAndIsStored) {
+    struct Case {
+        int stored;  // -1: never written
+        const char* device;
+        const char* language;
+        int storedAfter;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {-1, "Turkish", "Turkish", 1},  // a first start on a Turkish phone
+        {-1, "English", "English", 0},
+        {-1, "German",  "English", 0},
+        {1,  "English", "Turkish", 1},  // the player's choice wins over the device
+        {0,  "Turkish", "English", 0},
+        {2,  "Turkish", "English", 0},  // anything but 1 is English, and is replaced by 0
+        {-7, "Turkish", "English", 0},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        restart();
+        Application::setSystemLanguageOverride(std::string(c.device));
+        if (c.stored != -1)
+            Prefs::SetInt("language", c.stored);
+        startMenu();
+        EXPECT_EQ(LocalizationService::_localization, c.language) << c.stored << " on " << c.device;
+        EXPECT_EQ(Prefs::GetInt("language", -99), c.storedAfter) << c.stored << " on " << c.device;
+        EXPECT_EQ(Prefs::GetString("localization"), c.language) << c.stored << " on " << c.device;
+        object("Canvas/Settings")->SetActive(true);  // the panel opens in the chosen language
+        EXPECT_EQ(object("Canvas/Settings/Language")->GetComponent<Text>()->text,
+                  std::string(c.language) == "Turkish" ? "Türkçe" : "English");
+    }
+}
+
 }  // namespace
 }  // namespace oto::menu_test

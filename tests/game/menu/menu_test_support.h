@@ -10,6 +10,7 @@
 #include <string>
 
 #include "game/level_flow/level_buttons.h"
+#include "game/localization/localization_service.h"
 #include "game/menu/menu.h"
 #include "game/menu/menu_types.h"
 #include "platform/audio/audio_listener.h"
@@ -28,7 +29,6 @@ using Json = nlohmann::json;
 inline void resetMenuStatics() {
     Menu::instance = nullptr;
     Menu::checkpoint = Menu::career = false;
-    Menu::setLocalisationLanguage = nullptr;
     Level_Career::selectedLeveL_career = Level_Cp::selectedLeveL_cp = Level_Lap::selectedLeveL_lap =
         Level_Park::selectedLeveL_park = Level_Ramps::selectedLeveL_ramps = -1;
     AudioListener::volume = 1;
@@ -96,6 +96,8 @@ class MenuTest : public ::testing::Test {
         engine = std::make_unique<Engine>(std::move(cfg));
         registerMenuTypes();
         installUi();
+        // The machine's own locale must not decide the tests' language.
+        Application::setSystemLanguageOverride(std::string("English"));
     }
     std::string m_assetsDir;
 };
