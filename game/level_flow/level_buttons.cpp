@@ -8,9 +8,9 @@
 #include "game/level_flow/level_secim_ramp.h"
 #include "game/level_flow/level_secimi.h"
 #include "game/level_flow/level_secimi_lap.h"
+#include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_button.h"
 #include "game/level_flow/scene_catalogue.h"
-#include "game/menu/menu.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
@@ -31,68 +31,31 @@ bool parseDecimal(const std::string& s, int& out) {
 }
 }  // namespace
 
+void LevelButtonBase::Awake() {
+    Modes::enterSelection(*m_mode);
+}
+
 void LevelButtonBase::Update() {
     if (Input::GetKeyDown(KeyCode::Escape))
         SceneManager::LoadScene(Scenes::menu);
 }
 
-void LevelButtonBase::press(int& index) {
+void LevelButtonBase::Bas() {
+    int& index = *m_mode->selectedLevel;
     levelName = gameObject()->name;
     int number = 0;
     if (parseDecimal(levelName, number))
         index = number - 1;
     if (GameObject* panel = loading.get())
         panel->SetActive(true);
+    SceneManager::LoadScene(Modes::levelSceneOf(*m_mode, index));
 }
 
-void Level_Career::Awake() {
-    Menu::checkpoint = false;
-    Menu::career = true;
-    selectedLeveL_career = -1;
-}
-
-void Level_Career::Bas() {
-    press(selectedLeveL_career);
-    SceneManager::LoadScene(Scenes::careerOrCheckpointScene(selectedLeveL_career));
-}
-
-void Level_Cp::Awake() {
-    Menu::checkpoint = true;
-    Menu::career = false;
-    selectedLeveL_cp = -1;
-}
-
-void Level_Cp::Bas() {
-    press(selectedLeveL_cp);
-    SceneManager::LoadScene(Scenes::careerOrCheckpointScene(selectedLeveL_cp));
-}
-
-void Level_Lap::Awake() {
-    selectedLeveL_lap = -1;
-}
-
-void Level_Lap::Bas() {
-    press(selectedLeveL_lap);
-    SceneManager::LoadScene(Scenes::lap);
-}
-
-void Level_Park::Awake() {
-    selectedLeveL_park = -1;
-}
-
-void Level_Park::Bas() {
-    press(selectedLeveL_park);
-    SceneManager::LoadScene(Scenes::parking);
-}
-
-void Level_Ramps::Awake() {
-    selectedLeveL_ramps = -1;
-}
-
-void Level_Ramps::Bas() {
-    press(selectedLeveL_ramps);
-    SceneManager::LoadScene(Scenes::ramp);
-}
+Level_Career::Level_Career() : LevelButtonBase(Modes::career) {}
+Level_Cp::Level_Cp() : LevelButtonBase(Modes::checkpoint) {}
+Level_Lap::Level_Lap() : LevelButtonBase(Modes::lap) {}
+Level_Park::Level_Park() : LevelButtonBase(Modes::parking) {}
+Level_Ramps::Level_Ramps() : LevelButtonBase(Modes::ramp) {}
 
 namespace {
 template <class T>
@@ -139,8 +102,6 @@ void registerLevelFlowTypes() {
     r.addStatic("Level_Lap.selectedLeveL_lap", &Level_Lap::selectedLeveL_lap);
     r.addStatic("Level_Park.selectedLeveL_park", &Level_Park::selectedLeveL_park);
     r.addStatic("Level_Ramps.selectedLeveL_ramps", &Level_Ramps::selectedLeveL_ramps);
-    r.addStatic("Menu.checkpoint", &Menu::checkpoint);
-    r.addStatic("Menu.career", &Menu::career);
 }
 
 }  // namespace oto

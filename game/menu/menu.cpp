@@ -1,7 +1,5 @@
 #include "game/menu/menu.h"
 
-#include "game/level_flow/level_buttons.h"
-#include "game/level_flow/scene_catalogue.h"
 #include "game/localization/localization_service.h"
 #include "game/menu/menu_links.h"
 #include "game/menu/money_format.h"
@@ -18,14 +16,6 @@
 #include "platform/ui/text.h"
 
 namespace oto {
-
-// What a mode button loads: a build index (the selection scenes) or a scene name (the modes played
-// straight from the menu), and the mode flag it raises just before.
-struct Menu::ModeStart {
-    bool* flag;
-    int buildIndex;     // -1: load by name
-    const char* scene;  // used when buildIndex is -1
-};
 
 namespace {
 constexpr int kSchemeCount = 4;  // control schemes 0..3
@@ -54,8 +44,7 @@ void Menu::Awake() {
 void Menu::Start() {
     if (!isLive())
         return;  // a duplicate on its way out
-    checkpoint = false;
-    career = false;
+    Modes::clearModeFlags();
     if (GameObject* tick = gearTick.get())
         tick->SetActive(Prefs::GetInt(PrefKeys::manuelGear, 0) != 0);
     readGarageSelections();
@@ -63,11 +52,7 @@ void Menu::Start() {
     showVolume();
     moveBoxToScheme(Prefs::GetInt(PrefKeys::control, 0));
     applyGarageSelections();
-    Level_Cp::selectedLeveL_cp = -1;
-    Level_Park::selectedLeveL_park = -1;
-    Level_Lap::selectedLeveL_lap = -1;
-    Level_Career::selectedLeveL_career = -1;
-    Level_Ramps::selectedLeveL_ramps = -1;
+    Modes::clearSelectedLevels();
     applyLanguageAtStart();
     showMoney();
     showLockIcons();
@@ -211,51 +196,15 @@ void Menu::More() {
 
 // --- mode buttons
 
-void Menu::startMode(const ModeStart& mode) {
+void Menu::startMode(const ModeRow& mode) {
     if (GameObject* panel = loading.get())
         panel->SetActive(true);
-    StartCoroutine(loadModeAfterWait(mode.flag, mode.buildIndex, mode.scene ? mode.scene : ""));
+    StartCoroutine(loadModeAfterWait(&mode));
 }
 
-Coroutine Menu::loadModeAfterWait(bool* flag, int buildIndex, std::string sceneName) {
+Coroutine Menu::loadModeAfterWait(const ModeRow* mode) {
     co_await WaitForSeconds{kModeStartWait};
-    if (flag)
-        *flag = true;
-    if (buildIndex >= 0)
-        SceneManager::LoadScene(buildIndex);
-    else
-        SceneManager::LoadScene(sceneName);
-}
-
-void Menu::Free() {
-    startMode({nullptr, -1, Scenes::freeMap});
-}
-void Menu::Career() {
-    startMode({&career, Scenes::careerSelection, nullptr});
-}
-void Menu::Parking() {
-    startMode({nullptr, Scenes::parkingSelection, nullptr});
-}
-void Menu::Lap() {
-    startMode({nullptr, Scenes::lapSelection, nullptr});
-}
-void Menu::Ramp() {
-    startMode({nullptr, Scenes::rampSelection, nullptr});
-}
-void Menu::Checkpoint() {
-    startMode({&checkpoint, Scenes::checkpointSelection, nullptr});
-}
-void Menu::Night_Mode() {
-    startMode({nullptr, -1, Scenes::night});
-}
-void Menu::Drift_Mode() {
-    startMode({nullptr, -1, Scenes::drift});
-}
-void Menu::Stunt_Mode() {
-    startMode({nullptr, -1, Scenes::stunt});
-}
-void Menu::Race_Mode() {
-    startMode({nullptr, -1, Scenes::race});
+    Modes::openFromMenu(*mode);
 }
 
 // --- settings

@@ -8,10 +8,12 @@
 //
 // Still to come here with the garage: the garage car's plate and selections, its suspension and
 // camber sliders and the lock icons of bought items (see the private start steps below).
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/level_flow/mode_table.h"
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
 #include "platform/core/game_object.h"
@@ -30,9 +32,10 @@ class Menu : public Component {
     static inline Ref<Menu> instance;
 
     // Which mode the shared scenes "Free_0"/"Free_1" play: set by the menu's mode buttons and by the
-    // selection scenes' level buttons; cleared at menu start.
-    static inline bool checkpoint = false;
-    static inline bool career = false;
+    // selection scenes' level buttons; cleared at menu start. (Kept in level_flow's ModeFlags, which
+    // the level buttons and the level set-up use without the menu.)
+    static inline bool& checkpoint = ModeFlags::checkpoint;
+    static inline bool& career = ModeFlags::career;
 
     // Seconds of game time the loading panel shows before a mode's scene loads.
     static constexpr float kModeStartWait = 7.0f;
@@ -87,17 +90,13 @@ class Menu : public Component {
     void Ratestar();
     void More();
 
-    // --- mode buttons: the loading panel, then the mode's scene 7 s later
-    void Free();
-    void Career();
-    void Parking();
-    void Lap();
-    void Ramp();
-    void Checkpoint();
-    void Night_Mode();
-    void Drift_Mode();
-    void Stunt_Mode();
-    void Race_Mode();
+    // --- mode buttons: the loading panel, then the mode's scene 7 s later. One per row of the mode
+    // table (Modes::all), registered under the row's menu button name ("Career", "Night_Mode", ...).
+    template <std::size_t row>
+    void ModeButton() {
+        startMode(*Modes::all[row]);
+    }
+    void startMode(const ModeRow& mode);
 
     // --- settings
     void SteeringLeft();    // control scheme 0: wheel on the left
@@ -119,8 +118,6 @@ class Menu : public Component {
     void SetPassive(GameObject* object);
 
   private:
-    struct ModeStart;
-
     bool isLive() const { return instance.get() == this; }
 
     // Start steps that belong to the garage; empty until it arrives.
@@ -141,8 +138,7 @@ class Menu : public Component {
     void showAds();
     void moveBoxToScheme(int scheme);
     void setControlScheme(int scheme);
-    void startMode(const ModeStart& mode);
-    Coroutine loadModeAfterWait(bool* flag, int buildIndex, std::string sceneName);
+    Coroutine loadModeAfterWait(const ModeRow* mode);
     void openLink(const std::string& url, const char* field);
     bool slideAnchor(int entry, Vector3& out) const;
 };

@@ -1,5 +1,7 @@
 #include "game/menu/menu_types.h"
 
+#include <utility>
+
 #include "game/localization/localization_types.h"
 #include "game/menu/menu.h"
 #include "platform/core/registry.h"
@@ -8,6 +10,15 @@
 #include "platform/ui/ui.h"
 
 namespace oto {
+
+namespace {
+// The mode buttons ("Free", "Career", ..., "Race_Mode"), one per row of the mode table, under the
+// row's button name.
+template <std::size_t... row>
+void registerModeButtons(TypeBuilder<Menu>& menu, std::index_sequence<row...>) {
+    (menu.method(Modes::all[row]->menuButton, &Menu::ModeButton<row>), ...);
+}
+}  // namespace
 
 void registerMenuTypes() {
     // The systems belong to the engine, not to the registry: every new engine needs them, and they
@@ -21,8 +32,8 @@ void registerMenuTypes() {
         return;
     registerUiTypes();
 
-    r.component<Menu>("Menu")
-        .field("ana_menu", &Menu::ana_menu)
+    auto menu = r.component<Menu>("Menu");
+    menu.field("ana_menu", &Menu::ana_menu)
         .field("modes", &Menu::modes)
         .field("garage", &Menu::garage)
         .field("settings", &Menu::settings)
@@ -54,16 +65,6 @@ void registerMenuTypes() {
         .method("Youtube", &Menu::Youtube)
         .method("Ratestar", &Menu::Ratestar)
         .method("More", &Menu::More)
-        .method("Free", &Menu::Free)
-        .method("Career", &Menu::Career)
-        .method("Parking", &Menu::Parking)
-        .method("Lap", &Menu::Lap)
-        .method("Ramp", &Menu::Ramp)
-        .method("Checkpoint", &Menu::Checkpoint)
-        .method("Night_Mode", &Menu::Night_Mode)
-        .method("Drift_Mode", &Menu::Drift_Mode)
-        .method("Stunt_Mode", &Menu::Stunt_Mode)
-        .method("Race_Mode", &Menu::Race_Mode)
         .method("SteeringLeft", &Menu::SteeringLeft)
         .method("SteeringRight", &Menu::SteeringRight)
         .method("Ok", &Menu::Ok)
@@ -72,6 +73,7 @@ void registerMenuTypes() {
         .method("ChangeLanguage", &Menu::ChangeLanguage)
         .method("ManuelGear", &Menu::ManuelGear)
         .method("SetLanguage", &Menu::SetLanguage);
+    registerModeButtons(menu, std::make_index_sequence<Modes::count>{});
     r.addStatic("Menu.checkpoint", &Menu::checkpoint);
     r.addStatic("Menu.career", &Menu::career);
 }

@@ -2,12 +2,10 @@
 
 #include <cmath>
 
-#include "game/level_flow/level_buttons.h"
-#include "game/level_flow/scene_catalogue.h"
+#include "game/level_flow/mode_table.h"
 #include "game/missions/collision_detect.h"
 #include "game/missions/destroy_pin.h"
 #include "game/modes/level_manager_steps.h"
-#include "game/player_data/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/registry.h"
@@ -62,7 +60,7 @@ void GameManager::LevelFinish() {
     if (GameObject* panel = Levelfinish.get())
         panel->SetActive(true);
     int count = timer2 > 20 ? 3 : timer2 > 6 ? 2 : 1;
-    Prefs::SetInt(PrefKeys::indexed(PrefKeys::parkingResult, Level_Park::selectedLeveL_park), count);
+    Prefs::SetInt(Modes::resultKey(Modes::parking), count);
     if (count - 1 < int(stars.size()))
         if (GameObject* s = stars[size_t(count - 1)].get())
             s->SetActive(true);
@@ -90,13 +88,13 @@ void GameManager::Menu() {
     LevelManagerSteps::Menu();
 }
 void GameManager::LevelSelect() {
-    SceneManager::LoadScene(Scenes::parkingSelection);
+    LevelManagerSteps::LevelSelect(Modes::parking);
 }
 void GameManager::Restart() {
     LevelManagerSteps::Restart();
 }
 void GameManager::NextLevel() {
-    LevelManagerSteps::NextLevel(Level_Park::selectedLeveL_park);
+    LevelManagerSteps::NextLevel(Modes::parking);
 }
 void GameManager::NetConnetBonus() {
     LevelManagerSteps::GateOnNetwork(bonus.get());

@@ -3,6 +3,7 @@
 #include "game/controls/steer.h"
 #include "game/controls/vehicle_standard_input.h"
 #include "game/level_flow/level_money.h"
+#include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_catalogue.h"
 #include "game/player_data/utilities.h"
 #include "platform/core/engine.h"
@@ -40,13 +41,12 @@ void Restart() {
     SceneManager::LoadScene(SceneManager::GetActiveScene().name);
 }
 
-void NextLevel(int& selectedLevel) {
-    if (selectedLevel == Scenes::lastLevel) {
-        SceneManager::LoadScene(Scenes::menu);
-        return;
-    }
-    selectedLevel += 1;
-    Restart();
+void LevelSelect(const ModeRow& mode) {
+    SceneManager::LoadScene(mode.levelSelectScene);
+}
+
+void NextLevel(const ModeRow& mode) {
+    Modes::nextLevel(mode);
 }
 
 void GateOnNetwork(Button* button) {

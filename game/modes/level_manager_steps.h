@@ -6,6 +6,9 @@
 
 namespace oto {
 
+struct ModeRow;
+
+// The managers pass their mode's row (game/level_flow/mode_table.h, Modes::parking, ...).
 namespace LevelManagerSteps {
 
 // Stop driving and clear the driving UI: steering centred, drive/reverse/handbrake flags released
@@ -16,9 +19,13 @@ int RewardOfScene();
 // Utilities.AddMoney, and the label shows the amount in plain digits.
 void PayReward(int amount, Text* label);
 void Menu();
+// The mode's level-selection scene (for drift and stunt: the career selection).
+void LevelSelect(const ModeRow& mode);
+// Reloads the active scene by name: the level set-up builds the current level again.
 void Restart();
-// Index 39 goes back to the menu; otherwise index + 1 and the scene reloads.
-void NextLevel(int& selectedLevel);
+// Index 39 goes back to the menu; otherwise index + 1 and the level loads as the mode restarts
+// (the scene again, or the other of "Free_0"/"Free_1" by the parity rule).
+void NextLevel(const ModeRow& mode);
 // Without network the button is made non-interactive; with it nothing changes.
 void GateOnNetwork(Button* button);
 

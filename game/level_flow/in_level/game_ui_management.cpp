@@ -1,7 +1,7 @@
 #include "game/level_flow/in_level/game_ui_management.h"
 
 #include "game/controls/button_ic.h"
-#include "game/level_flow/level_buttons.h"
+#include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_catalogue.h"
 #include "game/services/admanager.h"
 #include "platform/audio/audio_listener.h"
@@ -22,10 +22,6 @@ void show(const Ref<GameObject>& object, bool visible) {
 void setRunning() {
     AudioListener::pause = false;
     Time::setTimeScale(1);
-}
-
-void loadLevelScene(int levelIndex) {
-    SceneManager::LoadScene(Scenes::careerOrCheckpointScene(levelIndex));
 }
 
 }  // namespace
@@ -90,33 +86,26 @@ Coroutine GameUImanagement::restartAfterLoading() {
 }
 
 void GameUImanagement::Restart() {
-    loadLevelScene(Level_Career::selectedLeveL_career);
+    Modes::restartLevel(Modes::career);
     setRunning();
 }
 
-void GameUImanagement::advance(int& selectedLevel) {
-    if (selectedLevel == Scenes::lastLevel) {
-        SceneManager::LoadScene(Scenes::menu);
-    } else {
-        selectedLevel += 1;
-        loadLevelScene(selectedLevel);
-    }
+void GameUImanagement::advance(const ModeRow& mode) {
+    Modes::nextLevel(mode);
     setRunning();
 }
 
 void GameUImanagement::NextLevel_Career() {
-    advance(Level_Career::selectedLeveL_career);
+    advance(Modes::career);
 }
 
 void GameUImanagement::NextLevelCP() {
-    advance(Level_Cp::selectedLeveL_cp);
+    advance(Modes::checkpoint);
 }
 
 void GameUImanagement::NextLevel(const std::string& GameMode) {
-    if (GameMode == careerMode) {
-        advance(Level_Career::selectedLeveL_career);
-    } else if (GameMode == checkpointMode) {
-        advance(Level_Cp::selectedLeveL_cp);
+    if (const ModeRow* mode = Modes::byInLevelName(GameMode)) {
+        advance(*mode);
     } else {
         Log::warning("GameUImanagement.NextLevel: unknown mode \"" + GameMode +
                      "\" (expected \"Career\" or \"Cp\"); the career level restarts");
@@ -126,10 +115,9 @@ void GameUImanagement::NextLevel(const std::string& GameMode) {
 
 void GameUImanagement::SkipLevel(const std::string& GameMode) {
     // No level result is written: the skipped level stays unfinished on the selection scene.
-    if (GameMode == careerMode) {
-        advance(Level_Career::selectedLeveL_career);
-    } else if (GameMode == checkpointMode) {
-        advance(Level_Cp::selectedLeveL_cp);
+    const ModeRow* mode = Modes::byInLevelName(GameMode);
+    if (mode && mode->skippable) {
+        advance(*mode);
     } else {
         Log::warning("GameUImanagement.SkipLevel: unknown mode \"" + GameMode +
                      "\" (expected \"Career\" or \"Cp\"); nothing skipped");

@@ -17,11 +17,12 @@
 
 namespace oto {
 
+struct ModeRow;
+
 class GameUImanagement : public Component {
   public:
-    // Mode names the level buttons pass to NextLevel and SkipLevel.
-    static constexpr const char* careerMode = "Career";
-    static constexpr const char* checkpointMode = "Cp";
+    // NextLevel and SkipLevel take the mode by the in-level name of its row in the mode table
+    // ("Career", "Cp"); the mode's row says how it moves on.
 
     // Seconds the loading panel (with its medium-rectangle banner) stays up before Menu and
     // NormalRestart change scene. Game time, so the game is set running first.
@@ -54,9 +55,8 @@ class GameUImanagement : public Component {
     Coroutine hideBannerAgain();
     Coroutine menuAfterLoading();
     Coroutine restartAfterLoading();
-    // The next level of the mode whose index is `selectedLevel`: the menu after the last level,
-    // otherwise index + 1 in its scene by the parity rule.
-    static void advance(int& selectedLevel);
+    // The next level of `mode` (the menu after the last level), with the game set running.
+    static void advance(const ModeRow& mode);
 };
 
 }  // namespace oto

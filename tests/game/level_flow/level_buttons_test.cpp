@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "game/level_flow/level_buttons.h"
+#include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_button.h"
 #include "game/level_flow/scene_catalogue.h"
-#include "game/menu/menu.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
@@ -20,7 +20,7 @@ struct SelectionFixture {
     }()};
     SelectionFixture() {
         registerLevelFlowTypes();
-        Menu::checkpoint = Menu::career = false;
+        ModeFlags::checkpoint = ModeFlags::career = false;
         Level_Career::selectedLeveL_career = Level_Cp::selectedLeveL_cp = Level_Lap::selectedLeveL_lap =
             Level_Park::selectedLeveL_park = Level_Ramps::selectedLeveL_ramps = 5;
         EXPECT_TRUE(engine.loadSceneNow("scenes/buttons.json"));
@@ -41,8 +41,8 @@ TEST(LevelButtons, CreatingButtonsResetsTheirIndexAndSetsTheModeFlags) {
           Level_Park::selectedLeveL_park, Level_Ramps::selectedLeveL_ramps})
         EXPECT_EQ(i, -1);
     // The checkpoint button came after the career ones in the file: its flags win.
-    EXPECT_TRUE(Menu::checkpoint);
-    EXPECT_FALSE(Menu::career);
+    EXPECT_TRUE(ModeFlags::checkpoint);
+    EXPECT_FALSE(ModeFlags::career);
 }
 
 struct PressCase {
@@ -76,12 +76,12 @@ TEST(LevelButtons, PressRecordsTheLevelAndLoadsItsScene) {
 TEST(LevelButtons, EnteringCareerAfterCheckpointFlipsTheFlagsAndLeavesTheCheckpointIndex) {
     Engine engine;
     registerLevelFlowTypes();
-    Menu::checkpoint = true;
-    Menu::career = false;
+    ModeFlags::checkpoint = true;
+    ModeFlags::career = false;
     Level_Cp::selectedLeveL_cp = -1;  // the menu reset it on the way back
     GameObject::Create("1")->AddComponent<Level_Career>();
-    EXPECT_TRUE(Menu::career);
-    EXPECT_FALSE(Menu::checkpoint);
+    EXPECT_TRUE(ModeFlags::career);
+    EXPECT_FALSE(ModeFlags::checkpoint);
     EXPECT_EQ(Level_Cp::selectedLeveL_cp, -1);
 }
 

@@ -3,7 +3,7 @@
 
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/level_secimi.h"
-#include "game/menu/menu.h"
+#include "game/level_flow/mode_table.h"
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/render/render.h"
@@ -51,8 +51,8 @@ struct SharedSceneFixture {
 
 TEST(LevelSecimi, CheckpointPlayShowsTheMarkerAndTheCheckpointManager) {
     SharedSceneFixture f;
-    Menu::checkpoint = true;
-    Menu::career = false;
+    ModeFlags::checkpoint = true;
+    ModeFlags::career = false;
     Level_Cp::selectedLeveL_cp = 2;
     f.setUp();
     EXPECT_FLOAT_EQ(f.camera->farClipPlane, 198);
@@ -65,8 +65,8 @@ TEST(LevelSecimi, CheckpointPlayShowsTheMarkerAndTheCheckpointManager) {
 
 TEST(LevelSecimi, CareerPlayActivatesTheCareerManagerAndTraffic) {
     SharedSceneFixture f;
-    Menu::checkpoint = false;
-    Menu::career = true;
+    ModeFlags::checkpoint = false;
+    ModeFlags::career = true;
     Level_Career::selectedLeveL_career = 1;
     f.setUp();
     EXPECT_FLOAT_EQ(f.camera->farClipPlane, 210);
@@ -80,7 +80,7 @@ TEST(LevelSecimi, CareerPlayActivatesTheCareerManagerAndTraffic) {
 TEST(LevelSecimi, WithNeitherFlagNothingIsBuiltAndABadIndexIsReported) {
     {
         SharedSceneFixture f;
-        Menu::checkpoint = Menu::career = false;
+        ModeFlags::checkpoint = ModeFlags::career = false;
         float farClip = f.camera->farClipPlane;
         f.setUp();
         EXPECT_FLOAT_EQ(f.camera->farClipPlane, farClip);
@@ -89,11 +89,11 @@ TEST(LevelSecimi, WithNeitherFlagNothingIsBuiltAndABadIndexIsReported) {
         EXPECT_FALSE(f.spawner->activeSelf());
     }
     SharedSceneFixture f;
-    Menu::career = true;
+    ModeFlags::career = true;
     Level_Career::selectedLeveL_career = 12;
     f.setUp();
     EXPECT_TRUE(Log::contains("level_secimi (career): no level template for index 12", LogLevel::Error));
-    Menu::career = false;
+    ModeFlags::career = false;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // panel), next and skip by the career/checkpoint scene parity, and the advertising at level start.
 #include <functional>
 
+#include "game/level_flow/mode_table.h"
 #include "game/missions/collision_detect.h"
 #include "game/modes/game_manager.h"
 #include "game/player_data/pref_keys.h"
@@ -152,6 +153,48 @@ TEST(GameUImanagement, SkipLevelWithAnUnknownModeDoesNothing) {
     EXPECT_EQ(Level_Career::selectedLeveL_career, 4);
     EXPECT_EQ(Level_Cp::selectedLeveL_cp, 4);
     EXPECT_TRUE(Log::contains("unknown mode \"career\"", LogLevel::Warning));
+}
+
+// Every mode of the mode table through the in-level next and skip buttons, called with the name its
+// buttons pass (or, for a mode the in-level menu does not know, its own name): the modes played in
+// "Free_0"/"Free_1" move on from levels 1, 2 and 40; the others are not skipped and keep their level.
+TEST(GameUImanagement, NextAndSkipFollowEachModesRow) {
+    struct After {
+        int from;
+        const char* scene;
+        int index;
+    };
+    const After shared[] = {
+        {0, "Free_0", 1}, {1, "Free_1", 2}, {Scenes::lastLevel, "Menu", Scenes::lastLevel}};
+    using Op = void (GameUImanagement::*)(const std::string&);
+    for (Op op :
+         {static_cast<Op>(&GameUImanagement::SkipLevel), static_cast<Op>(&GameUImanagement::NextLevel)}) {
+        const bool skip = op == static_cast<Op>(&GameUImanagement::SkipLevel);
+        for (const ModeRow* row : Modes::all) {
+            for (const After& a : shared) {
+                SCOPED_TRACE(std::string(skip ? "SkipLevel " : "NextLevel ") + row->name + " from index " +
+                             std::to_string(a.from));
+                LevelScene f({.scene = "Parking"});
+                Modes::clearSelectedLevels();
+                if (row->selectedLevel)
+                    *row->selectedLevel = a.from;
+                (f.ui->*op)(row->inLevelName ? row->inLevelName : row->name);
+                if (!row->inLevelName) {
+                    // Unknown to the in-level menu: skip does nothing, next restarts the career level.
+                    EXPECT_EQ(f.engine.hasPendingLoad(), !skip);
+                    if (row->selectedLevel) {
+                        EXPECT_EQ(*row->selectedLevel, a.from);
+                    }
+                    continue;
+                }
+                ASSERT_EQ(row->skippable, true);
+                ASSERT_TRUE(f.engine.hasPendingLoad());
+                f.engine.frame();
+                EXPECT_EQ(f.sceneName(), a.scene);
+                EXPECT_EQ(*row->selectedLevel, a.index);
+            }
+        }
+    }
 }
 
 // Menu and NormalRestart keep the loading panel up for 7 s of game time first, with the game set
