@@ -143,7 +143,7 @@ void button_ic::El_Fren_Cek() {
 }
 
 void button_ic::Vites_D() {
-    vitesDurumu = true;
+    vitesDurumu = true;  // the D button takes the car out of drive: reverse (see the header)
     show(vites_d, false);
     show(vites_r, true);
 }
@@ -263,7 +263,7 @@ void button_ic::sweep(GameObject* blade) {
         return;
     // Only z moves: the blade keeps the tilt that lays it on the glass.
     tweenSystem()
-        .add(blade, TweenProperty::LocalRotation, 4, {0.0f, 0.0f, kWiperSweep}, Tween::defaultTime)
+        .add(blade, TweenProperty::LocalRotation, TweenAxis::Z, {0.0f, 0.0f, kWiperSweep}, Tween::defaultTime)
         .setEase(Ease::Linear)
         .setLoopPingPong();
 }
@@ -279,7 +279,7 @@ void button_ic::WiperOff() {
     for (GameObject* blade : {wiperL.get(), wiperR.get()})
         if (blade)
             tweenSystem()
-                .add(blade, TweenProperty::LocalRotation, 4, {0.0f, 0.0f, 0.0f}, Tween::defaultTime)
+                .add(blade, TweenProperty::LocalRotation, TweenAxis::Z, {0.0f, 0.0f, 0.0f}, Tween::defaultTime)
                 .setEase(Ease::Linear);
 }
 
@@ -351,7 +351,7 @@ void button_ic::Ana_Menu() {
     SceneManager::LoadScene(Scenes::menu);
 }
 
-void button_ic::Garaj() {
+void button_ic::Garaj() {  // to the checkpoint selection, whatever the name says
     SceneManager::LoadScene(Scenes::checkpointSelection);
 }
 

@@ -99,6 +99,8 @@ class button_ic : public Component {
     void Fren_Cek();
     void El_Fren();
     void El_Fren_Cek();
+    // The D button is the one shown in drive, so pressing it puts the car in reverse (and shows R);
+    // Vites_R, the R button, goes back to drive. Each button names the gear it stands for, not its aim.
     void Vites_D();
     void Vites_R();
 
@@ -136,6 +138,7 @@ class button_ic : public Component {
 
     // --- leaving the level (the _Pause forms resume first, so the next scene runs and sounds)
     void Ana_Menu();
+    // "Garage" by name, but it opens the checkpoint selection: the in-level button leads there.
     void Garaj();
     void Restart();
     void Ana_Menu_Pause();

@@ -21,7 +21,7 @@ void ok_kontrol::step(float& angle, float dt) {
     const float delta = kTurnRate * dt;
 
     if (sol_deger) {
-        angle = std::min(angle + delta, kLimit);
+        angle = std::min(angle + delta, steer::kFullLock);
     } else if (sol_deger2) {
         angle -= delta;
         if (angle < 0.0f) {
@@ -31,7 +31,7 @@ void ok_kontrol::step(float& angle, float dt) {
     }
 
     if (sag_deger) {
-        angle = std::max(angle - delta, -kLimit);
+        angle = std::max(angle - delta, -steer::kFullLock);
     } else if (sag_deger2) {
         angle += delta;
         if (angle > 0.0f) {

@@ -15,10 +15,8 @@ class ok_kontrol : public Component {
 
     // Turning and winding-back rate, degrees per second (full lock in 0.56 s).
     static constexpr float kTurnRate = 900.0f;
-    // Full lock of the arrows, degrees; fixed, whatever the on-screen wheel's limit.
-    static constexpr float kLimit = 500.0f;
-
-    // One frame of the arrows on `angle` (degrees), dt seconds: turns while an arrow is held, winds
+    // One frame of the arrows on `angle` (degrees), dt seconds: turns while an arrow is held (up to
+    // steer::kFullLock, whatever the on-screen wheel's limit), winds
     // back after it is let go and clears the winding-back flag once the middle is reached. Update
     // runs it on the shared wheel angle; the desktop keys run it on their own angle when the arrow
     // scheme is not on screen.

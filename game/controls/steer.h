@@ -18,19 +18,23 @@ namespace oto {
 
 class steer : public Component {
   public:
+    // The wheel turned as far as it goes, degrees either way: the arrows and the keys stop there, a
+    // lean of 1 g reaches it, and the input bridge divides by it to get the car's steering input.
+    static constexpr float kFullLock = 500.0f;
     // Steering angle shared by every scheme, degrees: positive = wheel turned anticlockwise (left);
-    // ±500 is full lock. Cleared by the level managers when a level ends.
+    // ±kFullLock is full lock. Cleared by the level managers when a level ends.
     static inline float wheelAngle = 0.0f;
     // A finger or the mouse holds the wheel.
     static inline bool wheelBeingHeld = false;
-    // Speed at which a released wheel returns to the middle, degrees per second, > 0.
+    // Speed at which a released wheel returns to the middle, degrees per second, > 0 (from full lock
+    // in a second; a speed, not the lock itself).
     static inline float wheelFreeSpeed = 500.0f;
 
     // Below this distance from the centre, pixels, a finger no longer turns the wheel: its angle
     // round the centre jumps about wildly there.
     static constexpr float kDeadZone = 20.0f;
 
-    float maximumAngle = 500.0f;     // the wheel's limit either way, degrees, >= 0
+    float maximumAngle = kFullLock;  // the wheel's limit either way, degrees, >= 0
     Vector2 deltaPivot{0.0f, 0.0f};  // drawing pivot offset from the rectangle's centre, GUI pixels
     std::shared_ptr<Texture> wheelTexture;
 

@@ -8,7 +8,7 @@ namespace oto {
 void tilt::Update() {
     // Leaning the right edge down gives a positive x acceleration and must steer right (negative
     // wheel angle).
-    steer::wheelAngle = -Input::acceleration().x * kDegreesPerG;
+    steer::wheelAngle = -Input::acceleration().x * steer::kFullLock;
 }
 
 }  // namespace oto

@@ -50,7 +50,7 @@ void VehicleStandardInput::FixedUpdate() {
     vc->handbrakeInput = h;
     // Positive wheel angles turn the wheel anticlockwise, to the left; the controller's left is
     // negative. Tilt steering may go past full lock: the controller limits its own steer angle.
-    vc->steerInput = -a / kFullLockAngle;
+    vc->steerInput = -a / steer::kFullLock;
 
     if (m_doReset) {
         vc->ResetVehicle();

@@ -1,8 +1,9 @@
 #pragma once
 // The bridge between the on-screen controls and the car. The pedals, the handbrake, the D/R buttons
 // and the gear lever never touch the vehicle physics: they write the control flags below, the steering
-// schemes write steer::wheelAngle, and once per physics step this component, sitting on the player's
-// car next to its VehicleController, turns them into the controller's four inputs.
+// schemes write steer::wheelAngle (±steer::kFullLock at full lock), and once per physics step this
+// component, sitting on the player's car next to its VehicleController, turns them into the
+// controller's four inputs.
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -18,9 +19,6 @@ class VehicleStandardInput : public Component {
     static inline int fren = 0;     // reverse drive demand: gas held in reverse (not the brake pedal!)
     static inline int elFreni = 0;  // handbrake held
     static inline int brake = 0;    // brake pedal held, copied every frame from button_ic::frenDurumu
-
-    // The steering wheel at full lock, degrees: wheelAngle / this is the steering input.
-    static constexpr float kFullLockAngle = 500.0f;
 
     // The controller that is driven; when none is set, the one on this object is taken on enable.
     Ref<VehicleController> target;

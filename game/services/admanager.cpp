@@ -65,7 +65,7 @@ void Admanager::OnApplicationPause(bool paused) {
         if (smartBanner) {
             smartBanner->Destroy();
             smartBanner.reset();
-            Log::info("Reklam Yokedildi");
+            Log::info("Reklam Yokedildi");  // "ad destroyed": the game's own log line, kept as it is
         }
         LoadSmartBanner();
     }
@@ -98,6 +98,7 @@ void Admanager::HideBanner() {
 // --- medium rectangle
 
 void Admanager::LoadMiddleBanner() {
+    // "loaded and shown", with its stretched spelling and no space before the time: the game's own line.
     Log::info(fmt::format("LoadMiddleBanner yüklendi ve gösterillllllldi{}", Time::time()));
     // The view it replaces is not destroyed: it is normally hidden already.
     bannerViewMiddle = std::make_shared<ads::BannerView>(

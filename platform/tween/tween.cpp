@@ -138,10 +138,11 @@ Vector3 TweenSystem::current(const TweenState& t) const {
 
 void TweenSystem::apply(TweenState& t, const Vector3& value) const {
     Vector3 v = value;
-    if (t.axes != 7) {
+    if (t.axes != TweenAxis::XYZ) {
         Vector3 now = current(t);
+        constexpr TweenAxis kByIndex[3] = {TweenAxis::X, TweenAxis::Y, TweenAxis::Z};
         for (int i = 0; i < 3; ++i)
-            if (!(t.axes & (1 << i)))
+            if (!overlaps(t.axes, kByIndex[i]))
                 v[i] = now[i];
     }
     Transform* tr = t.target->transform();
@@ -242,7 +243,7 @@ void TweenSystem::step() {
     }
 }
 
-TweenDescr TweenSystem::add(GameObject* target, TweenProperty property, uint8_t axes, const Vector3& to,
+TweenDescr TweenSystem::add(GameObject* target, TweenProperty property, TweenAxis axes, const Vector3& to,
                             float time) {
     if (!target) {
         Log::warning("a tween was asked for with no object to move; check the reference it was given");
@@ -250,7 +251,7 @@ TweenDescr TweenSystem::add(GameObject* target, TweenProperty property, uint8_t 
     }
     const int channel = channelOf(property);
     for (const std::shared_ptr<TweenState>& t : m_tweens)
-        if (!t->finished && t->target == target && channelOf(t->property) == channel && (t->axes & axes))
+        if (!t->finished && t->target == target && channelOf(t->property) == channel && overlaps(t->axes, axes))
             t->finished = true;
 
     auto s = std::make_shared<TweenState>();
@@ -333,37 +334,37 @@ void registerTweenTypes() {
 // --- facade
 
 TweenDescr Tween::move(GameObject* go, const Vector3& to, float time) {
-    return tweenSystem().add(go, TweenProperty::Position, 7, to, time);
+    return tweenSystem().add(go, TweenProperty::Position, TweenAxis::XYZ, to, time);
 }
 TweenDescr Tween::moveLocal(GameObject* go, const Vector3& to, float time) {
-    return tweenSystem().add(go, TweenProperty::LocalPosition, 7, to, time);
+    return tweenSystem().add(go, TweenProperty::LocalPosition, TweenAxis::XYZ, to, time);
 }
 TweenDescr Tween::moveX(GameObject* go, float to, float time) {
-    return tweenSystem().add(go, TweenProperty::Position, 1, {to, 0, 0}, time);
+    return tweenSystem().add(go, TweenProperty::Position, TweenAxis::X, {to, 0, 0}, time);
 }
 TweenDescr Tween::moveY(GameObject* go, float to, float time) {
-    return tweenSystem().add(go, TweenProperty::Position, 2, {0, to, 0}, time);
+    return tweenSystem().add(go, TweenProperty::Position, TweenAxis::Y, {0, to, 0}, time);
 }
 TweenDescr Tween::moveZ(GameObject* go, float to, float time) {
-    return tweenSystem().add(go, TweenProperty::Position, 4, {0, 0, to}, time);
+    return tweenSystem().add(go, TweenProperty::Position, TweenAxis::Z, {0, 0, to}, time);
 }
 TweenDescr Tween::moveLocalX(GameObject* go, float to, float time) {
-    return tweenSystem().add(go, TweenProperty::LocalPosition, 1, {to, 0, 0}, time);
+    return tweenSystem().add(go, TweenProperty::LocalPosition, TweenAxis::X, {to, 0, 0}, time);
 }
 TweenDescr Tween::moveLocalY(GameObject* go, float to, float time) {
-    return tweenSystem().add(go, TweenProperty::LocalPosition, 2, {0, to, 0}, time);
+    return tweenSystem().add(go, TweenProperty::LocalPosition, TweenAxis::Y, {0, to, 0}, time);
 }
 TweenDescr Tween::moveLocalZ(GameObject* go, float to, float time) {
-    return tweenSystem().add(go, TweenProperty::LocalPosition, 4, {0, 0, to}, time);
+    return tweenSystem().add(go, TweenProperty::LocalPosition, TweenAxis::Z, {0, 0, to}, time);
 }
 TweenDescr Tween::rotate(GameObject* go, const Vector3& eulerDegrees, float time) {
-    return tweenSystem().add(go, TweenProperty::Rotation, 7, eulerDegrees, time);
+    return tweenSystem().add(go, TweenProperty::Rotation, TweenAxis::XYZ, eulerDegrees, time);
 }
 TweenDescr Tween::rotateLocal(GameObject* go, const Vector3& eulerDegrees, float time) {
-    return tweenSystem().add(go, TweenProperty::LocalRotation, 7, eulerDegrees, time);
+    return tweenSystem().add(go, TweenProperty::LocalRotation, TweenAxis::XYZ, eulerDegrees, time);
 }
 TweenDescr Tween::scale(GameObject* go, const Vector3& to, float time) {
-    return tweenSystem().add(go, TweenProperty::LocalScale, 7, to, time);
+    return tweenSystem().add(go, TweenProperty::LocalScale, TweenAxis::XYZ, to, time);
 }
 
 void Tween::cancel(GameObject* go, bool callOnComplete) {

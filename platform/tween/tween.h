@@ -33,13 +33,23 @@
 namespace oto {
 
 enum class TweenProperty { Position, LocalPosition, Rotation, LocalRotation, LocalScale };
+// The components of the value a tween drives, as flags: moveX drives X only, a whole move XYZ. The
+// others keep what the object has (or what another tween of them sets).
+enum class TweenAxis : uint8_t { X = 1, Y = 2, Z = 4, XYZ = 7 };
+constexpr TweenAxis operator|(TweenAxis a, TweenAxis b) {
+    return TweenAxis(uint8_t(a) | uint8_t(b));
+}
+// True when the two sets share a component.
+constexpr bool overlaps(TweenAxis a, TweenAxis b) {
+    return (uint8_t(a) & uint8_t(b)) != 0;
+}
 enum class TweenLoop { Once, Clamp, PingPong };
 
 struct TweenState {
     uint64_t id = 0;
     Ref<GameObject> target;
     TweenProperty property = TweenProperty::LocalPosition;
-    uint8_t axes = 7;  // bit 0 x, bit 1 y, bit 2 z: the components this tween drives
+    TweenAxis axes = TweenAxis::XYZ;  // the components this tween drives
     Vector3 from{0, 0, 0};
     Vector3 to{0, 0, 0};
     Vector3 requestedTo{0, 0, 0};  // as asked; rotations are brought the short way round at the start
@@ -111,7 +121,7 @@ class TweenSystem : public EngineSystem {
     void beginFrame() override { step(); }
     void step();
 
-    TweenDescr add(GameObject* target, TweenProperty property, uint8_t axes, const Vector3& to, float time);
+    TweenDescr add(GameObject* target, TweenProperty property, TweenAxis axes, const Vector3& to, float time);
     void cancel(GameObject* target, bool callOnComplete);
     void cancel(uint64_t id);
     void cancelAll();

@@ -10,7 +10,8 @@ Output (all under assets/, committed):
 
 The car's tuning (mass, springs, tyres, engine and brakes) is the TUNING table below; the shape is in
 body.py, the fittings in parts.py, the driver in driver.py. Run from anywhere:
-    python3 tools/car/make_car.py
+    python3 tools/car/make_car.py [--assets DIR]
+(DIR instead of assets/, for comparing a fresh run with the committed files).
 The output is the same every run (no randomness).
 """
 import json
@@ -521,5 +522,10 @@ def build_drivers():
 
 
 if __name__ == "__main__":
+    import argparse
+
+    ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    ap.add_argument("--assets", default=ASSETS)
+    ASSETS = os.path.abspath(ap.parse_args().assets)
     w = build()
     print("car written; wiper tip heights over the glass:", w["heights"])

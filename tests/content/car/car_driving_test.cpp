@@ -126,8 +126,8 @@ TEST_F(CarDrivingTest, FullLockAtParkingSpeedTurnsATightCircleOnFourWheels) {
         float wheelAngle;  // the steering wheel: positive turns left
         float yawSign;
     };
-    for (Case c : {Case{-VehicleStandardInput::kFullLockAngle, 1.0f},
-                   Case{VehicleStandardInput::kFullLockAngle, -1.0f}}) {
+    for (Case c : {Case{-steer::kFullLock, 1.0f},
+                   Case{steer::kFullLock, -1.0f}}) {
         SCOPED_TRACE(c.wheelAngle);
         TearDown();
         SetUp();  // a fresh car for each direction
@@ -165,7 +165,7 @@ TEST_F(CarDrivingTest, ThrownIntoFullLockAtSpeedItSlidesButNeverTips) {
         TearDown();
         SetUp();
         accelerateTo(kmh);
-        steer::wheelAngle = -VehicleStandardInput::kFullLockAngle;
+        steer::wheelAngle = -steer::kFullLock;
         float minUp = 1, maxRoll = 0;
         for (int i = 0; i < int(6 / kStep); ++i) {
             holdSpeed(kmh);
