@@ -279,7 +279,8 @@ void button_ic::WiperOff() {
     for (GameObject* blade : {wiperL.get(), wiperR.get()})
         if (blade)
             tweenSystem()
-                .add(blade, TweenProperty::LocalRotation, TweenAxis::Z, {0.0f, 0.0f, 0.0f}, Tween::defaultTime)
+                .add(blade, TweenProperty::LocalRotation, TweenAxis::Z, {0.0f, 0.0f, 0.0f},
+                     Tween::defaultTime)
                 .setEase(Ease::Linear);
 }
 

@@ -251,7 +251,8 @@ TweenDescr TweenSystem::add(GameObject* target, TweenProperty property, TweenAxi
     }
     const int channel = channelOf(property);
     for (const std::shared_ptr<TweenState>& t : m_tweens)
-        if (!t->finished && t->target == target && channelOf(t->property) == channel && overlaps(t->axes, axes))
+        if (!t->finished && t->target == target && channelOf(t->property) == channel &&
+            overlaps(t->axes, axes))
             t->finished = true;
 
     auto s = std::make_shared<TweenState>();

@@ -9,10 +9,10 @@ the start is the state at the end). One-shots fade in over a couple of milliseco
 Run from anywhere: python3 tools/sounds/make_sounds.py [output folder]
 The random generator has a fixed seed: the same files come out every time.
 """
+import array
 import math
 import os
 import random
-import struct
 import sys
 import wave
 
@@ -105,7 +105,10 @@ def write(folder, name, x):
         w.setnchannels(1)
         w.setsampwidth(2)
         w.setframerate(RATE)
-        w.writeframes(b"".join(struct.pack("<h", max(-32767, min(32767, int(round(v * 32767))))) for v in x))
+        pcm = array.array("h", [max(-32767, min(32767, int(round(v * 32767)))) for v in x])
+        if sys.byteorder == "big":
+            pcm.byteswap()  # WAV samples are little-endian
+        w.writeframes(pcm.tobytes())
     return path
 
 
@@ -303,14 +306,11 @@ def impact_soft_shot():
 def smooth_gate(n, attack, release):
     """0 -> 1 over `attack` s and back to 0 over the last `release` s, raised-cosine edges."""
     a, r = max(1, samples(attack)), max(1, samples(release))
-    out = []
-    for i in range(n):
-        g = 1.0
-        if i < a:
-            g = 0.5 - 0.5 * math.cos(math.pi * i / a)
-        if n - 1 - i < r:
-            g = min(g, 0.5 - 0.5 * math.cos(math.pi * (n - 1 - i) / r))
-        out.append(g)
+    out = [1.0] * n  # only the two edges are worked out: long notes are mostly the flat middle
+    for i in range(min(a, n)):
+        out[i] = 0.5 - 0.5 * math.cos(math.pi * i / a)
+    for i in range(max(0, n - r), n):
+        out[i] = min(out[i], 0.5 - 0.5 * math.cos(math.pi * (n - 1 - i) / r))
     return out
 
 
@@ -388,8 +388,14 @@ def midi_hz(note):
 def add_circular(buf, start, tone_samples):
     """Adds a note into the loop, wrapping its tail round to the start so the loop stays seamless."""
     n = len(buf)
-    for k, v in enumerate(tone_samples):
-        buf[(start + k) % n] += v
+    # Slices of the note that land end to end in the loop (list operations rather than a loop over
+    # samples: the music is most of the generator's time).
+    k = 0
+    while k < len(tone_samples):
+        at = (start + k) % n
+        m = min(len(tone_samples) - k, n - at)
+        buf[at:at + m] = [a + b for a, b in zip(buf[at:at + m], tone_samples[k:k + m])]
+        k += m
 
 
 def music_loop():
@@ -398,6 +404,7 @@ def music_loop():
     # note is written into the loop circularly (a tail that runs past the end comes in again at the
     # start) and the echo and the filter run round the loop too, so the end flows into the beginning.
     r = random.Random(4410)
+    sin, exp = math.sin, math.exp
     beat = 0.6
     n = samples(32 * beat)
     chords = [  # (bass, pad voicing, arpeggio tones), MIDI notes
@@ -410,6 +417,23 @@ def music_loop():
     bass = [0.0] * n
     arp = [0.0] * n
     chord_len = samples(8 * beat)
+    # What every bass note and every arpeggio note share, worked out once: their envelopes, and the
+    # partials of each arpeggio pitch (the music is most of this program's time).
+    bass_len = samples(1.25)
+    bass_env = [min(1.0, k / samples(0.012)) * exp(-k / RATE / 0.55) for k in range(bass_len)]
+    bass_fade = smooth_gate(bass_len, 0.001, 0.15)
+    arp_len = samples(1.1)
+    arp_fade = smooth_gate(arp_len, 0.004, 0.2)
+    arp_e1, arp_e2, arp_e3 = ([exp(-(k / RATE) / d) for k in range(arp_len)] for d in (0.42, 0.12, 0.05))
+    partials = {}
+
+    def arp_partials(midi):
+        if midi not in partials:
+            w = TWO_PI * midi_hz(midi) / RATE
+            partials[midi] = ([sin(w * k) for k in range(arp_len)], [sin(2 * w * k) for k in range(arp_len)],
+                              [sin(3 * w * k) for k in range(arp_len)])
+        return partials[midi]
+
     for c, (root, voicing, tones) in enumerate(chords):
         start = c * chord_len
         # Pads swell in over a second and fade out over 1.4 s into the next chord.
@@ -421,18 +445,13 @@ def music_loop():
             for detune, amp in ((0.9985, 0.5), (1.0015, 0.5), (2.0, 0.12)):
                 ph0 = r.uniform(0, TWO_PI)
                 w = TWO_PI * f * detune / RATE
-                for k in range(length):
-                    voice[k] += amp * math.sin(w * k + ph0)
-            add_circular(pad, start, [voice[k] * gate[k] for k in range(length)])
-        # Bass: the root on beats 1 and 3 of each bar, round and soft.
+                voice = [v + amp * sin(w * k + ph0) for k, v in enumerate(voice)]
+            add_circular(pad, start, [v * g for v, g in zip(voice, gate)])
+        # Bass: the root on beats 1 and 3 of each bar, round and soft (the same note four times).
+        w = TWO_PI * midi_hz(root) / RATE
+        bass_note = [(sin(w * k) + 0.3 * sin(2 * w * k)) * bass_env[k] * bass_fade[k] for k in range(bass_len)]
         for half in range(4):
-            at = start + samples(2 * half * beat)
-            ln = samples(1.25)
-            w = TWO_PI * midi_hz(root) / RATE
-            env = [min(1.0, k / samples(0.012)) * math.exp(-k / RATE / 0.55) for k in range(ln)]
-            fade = smooth_gate(ln, 0.001, 0.15)
-            add_circular(bass, at, [(math.sin(w * k) + 0.3 * math.sin(2 * w * k)) * env[k] * fade[k]
-                                    for k in range(ln)])
+            add_circular(bass, start + samples(2 * half * beat), bass_note)
         # Arpeggio: eighth notes over the chord's tones, a rest here and there to breathe.
         patterns = ((0, 2, 1, 3, None, 2, 1, None), (0, 2, 3, 4, 3, 2, None, 1))
         for bar in range(2):
@@ -440,18 +459,11 @@ def music_loop():
                 if idx is None:
                     continue
                 at = start + samples((bar * 8 + step) * beat / 2)
-                f = midi_hz(tones[idx])
-                w = TWO_PI * f / RATE
                 vel = 0.8 + 0.2 * r.random()
-                ln = samples(1.1)
-                fade = smooth_gate(ln, 0.004, 0.2)
-                note = []
-                for k in range(ln):
-                    t = k / RATE
-                    v = math.sin(w * k) * math.exp(-t / 0.42)
-                    v += 0.22 * math.sin(2 * w * k) * math.exp(-t / 0.12)
-                    v += 0.08 * math.sin(3 * w * k) * math.exp(-t / 0.05)
-                    note.append(vel * v * fade[k])
+                # Three partials, each dying away at its own rate.
+                p1, p2, p3 = arp_partials(tones[idx])
+                note = [vel * (a * e1 + 0.22 * b * e2 + 0.08 * c * e3) * fd
+                        for a, b, c, e1, e2, e3, fd in zip(p1, p2, p3, arp_e1, arp_e2, arp_e3, arp_fade)]
                 add_circular(arp, at, note)
     # A dotted-eighth echo on the arpeggio, round the loop: repeat until the wrapped echoes settle.
     delay, feedback = samples(0.45), 0.32

@@ -126,8 +126,7 @@ TEST_F(CarDrivingTest, FullLockAtParkingSpeedTurnsATightCircleOnFourWheels) {
         float wheelAngle;  // the steering wheel: positive turns left
         float yawSign;
     };
-    for (Case c : {Case{-steer::kFullLock, 1.0f},
-                   Case{steer::kFullLock, -1.0f}}) {
+    for (Case c : {Case{-steer::kFullLock, 1.0f}, Case{steer::kFullLock, -1.0f}}) {
         SCOPED_TRACE(c.wheelAngle);
         TearDown();
         SetUp();  // a fresh car for each direction
