@@ -18,14 +18,16 @@ using oto::Picture;
 
 const std::string kOut = std::string(OTOPARK_BINARY_DIR) + "/screens";
 
-// Starts the game windowed at 1280×720 and returns its screenshot.
+// Starts the game windowed at 1280×720 and returns its screenshot. Frames step 1/30 s, as on a phone
+// that holds 30 fps: the pictures are the same as at 60 fps, and the software renderer draws half
+// as many of them.
 Picture screenshot(const std::string& name, const std::string& args) {
     std::filesystem::create_directories(kOut + "/data-" + name);
     std::string png = kOut + "/" + name + ".png";
     std::filesystem::remove(png);
-    std::string cmd = std::string(OTOPARK_BINARY_DIR) + "/otopark --size 1280x720 --data-dir " + kOut +
-                      "/data-" + name + " --screenshot " + png + " " + args + " > " + kOut + "/" + name +
-                      ".log 2>&1";
+    std::string cmd = std::string(OTOPARK_BINARY_DIR) +
+                      "/otopark --size 1280x720 --dt 0.0333333 --data-dir " + kOut + "/data-" + name +
+                      " --screenshot " + png + " " + args + " > " + kOut + "/" + name + ".log 2>&1";
     int raw = std::system(cmd.c_str());
     EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
     oto::test::Shot shot = oto::test::readShot(png);
@@ -62,7 +64,7 @@ bool sky(int r, int /*g*/, int b) {
 }
 
 TEST(Screens, MainMenuShowsTheCarOnItsTurntableAndThePlayButton) {
-    Picture p = screenshot("menu", "--scene Menu --frames 60");
+    Picture p = screenshot("menu", "--scene Menu --seconds 1");
     ASSERT_EQ(p.width, 1280);
     EXPECT_GT(share(p, 480, 580, 800, 670, orange), 0.4) << "the Play button, bottom centre";
     EXPECT_GT(share(p, 400, 250, 880, 480, carRed), 0.1) << "the red car in the middle";
@@ -70,7 +72,7 @@ TEST(Screens, MainMenuShowsTheCarOnItsTurntableAndThePlayButton) {
 }
 
 TEST(Screens, ParkingSelectionShowsTheGridWithLocks) {
-    Picture p = screenshot("select", "--scene ParkingSelect --frames 30");
+    Picture p = screenshot("select", "--scene ParkingSelect --seconds 0.5");
     ASSERT_EQ(p.width, 1280);
     EXPECT_GT(share(p, 100, 200, 1180, 700, navy), 0.5) << "the level grid on navy";
     EXPECT_GT(share(p, 250, 210, 1160, 700, orange), 0.02) << "padlocks on levels 2-40";
