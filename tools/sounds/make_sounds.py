@@ -6,7 +6,7 @@ number of cycles in the loop, every modulation a whole number of periods, and no
 circularly (the filters run twice round the loop and the second lap is kept, so the filter state at
 the start is the state at the end). One-shots fade in over a couple of milliseconds and die away.
 
-Run from anywhere: python3 tools/sounds/make_sounds.py [output folder]
+Run from anywhere: python3 tools/sounds/make_sounds.py [output folder [name ... | -name ...]]
 The random generator has a fixed seed: the same files come out every time.
 """
 import array
@@ -440,13 +440,14 @@ def music_loop():
         length = chord_len + samples(1.4)
         gate = smooth_gate(length, 1.0, 1.4)
         for note in voicing:
+            # Two detuned voices and the octave, each from a random phase, in one pass over the note.
             f = midi_hz(note)
-            voice = [0.0] * length
-            for detune, amp in ((0.9985, 0.5), (1.0015, 0.5), (2.0, 0.12)):
-                ph0 = r.uniform(0, TWO_PI)
-                w = TWO_PI * f * detune / RATE
-                voice = [v + amp * sin(w * k + ph0) for k, v in enumerate(voice)]
-            add_circular(pad, start, [v * g for v, g in zip(voice, gate)])
+            (p1, w1, a1), (p2, w2, a2), (p3, w3, a3) = [
+                (r.uniform(0, TWO_PI), TWO_PI * f * detune / RATE, amp)
+                for detune, amp in ((0.9985, 0.5), (1.0015, 0.5), (2.0, 0.12))]
+            add_circular(pad, start, [
+                (0.0 + a1 * sin(w1 * k + p1) + a2 * sin(w2 * k + p2) + a3 * sin(w3 * k + p3)) * g
+                for k, g in enumerate(gate)])
         # Bass: the root on beats 1 and 3 of each bar, round and soft (the same note four times).
         w = TWO_PI * midi_hz(root) / RATE
         bass_note = [(sin(w * k) + 0.3 * sin(2 * w * k)) * bass_env[k] * bass_fade[k] for k in range(bass_len)]
@@ -501,13 +502,34 @@ SHOTS = {
 }
 
 
+# The sounds with random generators of their own (or none): any one of them can be made alone. The
+# others share `rng` and come out the same only when made together, in order.
+OWN_RANDOM = {"indicator_tick", "music_loop", "horn", "ui_click"}
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "..", "assets", "sounds")
+    # Optional names after the folder: write only those (the tests make the music in a process of
+    # its own, beside the rest); "-name" writes all but that one.
+    every = list(LOOPS.items()) + list(SHOTS.items())
+    names = [n for n, _ in every]
+    picks = sys.argv[2:]
+    unknown = [p for p in picks if p.lstrip("-") not in names]
+    if unknown:
+        sys.exit("make_sounds: unknown sound %s" % ", ".join(unknown))
+    skip = {p[1:] for p in picks if p.startswith("-")}
+    only = {p for p in picks if not p.startswith("-")}
+    wanted = {n for n in names if (not only or n in only) and n not in skip}
+    shared = any(n not in OWN_RANDOM for n in wanted)
     os.makedirs(folder, exist_ok=True)
-    for name, make in list(LOOPS.items()) + list(SHOTS.items()):
-        path = write(folder, name, make())
-        print(os.path.relpath(path), os.path.getsize(path), "bytes")
+    for name, make in every:
+        if name not in wanted and (name in OWN_RANDOM or not shared):
+            continue
+        x = make()  # made even when not wanted while a later wanted sound shares its random numbers
+        if name in wanted:
+            path = write(folder, name, x)
+            print(os.path.relpath(path), os.path.getsize(path), "bytes")
 
 
 if __name__ == "__main__":

@@ -6,7 +6,8 @@ at the picture's edge, the panels, cards, buttons and bars the screens stretch c
 their borders, the tintable ones are white where the tint goes, the steering wheel is round and
 centred (it turns about its middle), and the generator gives exactly the committed bytes.
 The sounds: 44.1 kHz mono, every loop joins without a click, one-shots start and end in silence, the
-horn is its two notes, the indicator ticks on the lamp's beat, the music is a calm, even loop.
+horn is its two notes, the indicator ticks on the lamp's beat, the music is a calm, even loop, and
+the generator gives exactly the committed bytes (SoundGeneratorTest, a test entry of its own).
 
 Stdlib only: python3 tests/content/art/test_art.py
 """
@@ -330,10 +331,19 @@ class SoundTest(unittest.TestCase):
         change = rms([x[i] - x[i - 1] for i in range(1, len(x))])
         self.assertLess(change, 0.25 * rms(x))
 
+
+
+class SoundGeneratorTest(unittest.TestCase):
     def test_the_generator_keeps_the_committed_sounds(self):
+        # The music is most of the generator's time and has its own random numbers: it is made in a
+        # process of its own, beside the rest.
         tool = os.path.join(ROOT, "tools", "sounds", "make_sounds.py")
         with tempfile.TemporaryDirectory() as tmp:
-            subprocess.run([sys.executable, tool, tmp], check=True, stdout=subprocess.DEVNULL)
+            runs = [subprocess.Popen([sys.executable, tool, tmp] + part, stdout=subprocess.DEVNULL)
+                    for part in (["music_loop"], ["-music_loop"])]
+            for run in runs:
+                self.assertEqual(run.wait(), 0, "tools/sounds/make_sounds.py failed")
+            self.assertEqual(sorted(f[:-4] for f in os.listdir(tmp)), sorted(LOOPS + SHOTS))
             for name in LOOPS + SHOTS:
                 with self.subTest(name):
                     with open(os.path.join(tmp, name + ".wav"), "rb") as a, \
