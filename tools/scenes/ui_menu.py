@@ -215,8 +215,8 @@ def settings_panel():
                                       bold=True)], active=False)])
     # The language button shows the language the game speaks now (each table names its own language
     # under the button's key); a press switches between English and Turkish.
-    language = pill("Language", rect((-30, y0 - 360), (340, 120)), "settings.language", menu_call("ChangeLanguage"),
-                    ORANGE, NAVY, caption_size=40)
+    language = pill("Language", rect((-130, y0 - 360), (240, 120)), "settings.language", menu_call("ChangeLanguage"),
+                    ORANGE, NAVY, caption_size=36)
     p["children"] = framed((1400, 900), y0 - 30, "settings.title", "Settings_back") + [
         label("SteeringTitle", "settings.steering", rect((-400, y0 + 215), (400, 50)), 36, ORANGE, "MiddleLeft", bold=True),
         scheme_choices(y0 + 70),

@@ -189,59 +189,107 @@ TEST(LocalizationTables, TurkishIsWrittenWithTurkishLetters) {
 
 // ---- fit
 
-struct Overflow {
-    std::string where;
-    std::string text;
-    std::string why;
+// A label laid out as the renderer does: how it leaves its rectangle (empty when it fits) and the
+// screen box of its ink.
+struct Measured {
+    std::string overflow;
+    bool drawn = false;
+    Rect ink;  // screen pixels
 };
 
-// Lays the label's current text out as the renderer does and says how it leaves its rectangle.
-std::string overflowOf(const Text& label) {
+Measured measure(const Text& label) {
+    Measured out;
     const RectTransform* rt = label.rectTransform();
     if (!rt || label.text.empty())
-        return {};
+        return out;
     const Rect r = rt->rect();
     const Matrix4x4 m = rt->localToScreenMatrix();
     const float ppuX = glm::length(Vector3(m[0])), ppuY = glm::length(Vector3(m[1]));
     if (ppuX <= 0 || ppuY <= 0)
-        return {};
+        return out;
     const int pixelSize = std::clamp(int(std::lround(float(label.fontSize) * ppuY)), 4, 512);
     const int style =
         label.fontStyle == Text::FontStyle::Bold || label.fontStyle == Text::FontStyle::BoldItalic ? 1 : 0;
     std::string error;
     FontAtlas* atlas = FontAtlas::get(Font::kDefaultFile, pixelSize, style, error);
-    if (!atlas)
-        return "no font: " + error;
+    if (!atlas) {
+        out.overflow = "no font: " + error;
+        return out;
+    }
     TextLayoutOptions o;
-    o.align = int(label.alignment) % 3;
+    const int col = int(label.alignment) % 3, row = int(label.alignment) / 3;
+    o.align = col;
     o.lineSpacing = label.lineSpacing;
     const float boxW = r.width * ppuX, boxH = r.height * ppuY;
     if (label.horizontalOverflow == Text::HorizontalWrap::Wrap)
         o.wrapWidth = std::max(boxW, 1.0f);
     const TextLayout layout = layoutText(*atlas, label.text, o);
-    if (layout.missingGlyphs)
-        return "a letter is missing from the font";
-    float left = 1e9f, right = -1e9f;
+    float left = 1e9f, right = -1e9f, top = -1e9f, bottom = 1e9f;
     for (const GlyphQuad& q : layout.quads) {
         left = std::min(left, q.min.x);
         right = std::max(right, q.max.x);
+        bottom = std::min(bottom, q.min.y);
+        top = std::max(top, q.max.y);
     }
     const float tolerance = 2;  // pixels
     const float blockW = layout.size.x;
-    if (label.horizontalOverflow == Text::HorizontalWrap::Overflow) {
-        // The block is laid out at its own width and placed by the alignment inside the box.
-        if (blockW > boxW + tolerance)
-            return "is " + std::to_string(int(blockW)) + " px wide in a " + std::to_string(int(boxW)) +
-                   " px box";
-    } else if (right > blockW + tolerance || left < -tolerance) {
-        return "has a word wider than its " + std::to_string(int(boxW)) + " px box";
-    }
     const float step = float(atlas->lineSkip()) * label.lineSpacing;
     const float lineHeight = float(atlas->ascent() - atlas->descent());
     const int fit = std::max(1, int(std::floor((boxH - lineHeight) / step + 1e-3f)) + 1);
-    if (layout.lines > fit)
-        return "needs " + std::to_string(layout.lines) + " lines, the box holds " + std::to_string(fit);
-    return {};
+    if (layout.missingGlyphs)
+        out.overflow = "a letter is missing from the font";
+    else if (label.horizontalOverflow == Text::HorizontalWrap::Overflow && blockW > boxW + tolerance)
+        // The block is laid out at its own width and placed by the alignment inside the box.
+        out.overflow =
+            "is " + std::to_string(int(blockW)) + " px wide in a " + std::to_string(int(boxW)) + " px box";
+    else if (label.horizontalOverflow == Text::HorizontalWrap::Wrap &&
+             (right > blockW + tolerance || left < -tolerance))
+        out.overflow = "has a word wider than its " + std::to_string(int(boxW)) + " px box";
+    else if (label.verticalOverflow == Text::VerticalWrap::Truncate && layout.lines > fit)
+        out.overflow =
+            "needs " + std::to_string(layout.lines) + " lines, the box holds " + std::to_string(fit);
+    if (layout.quads.empty())
+        return out;
+    // Where the renderer puts the block in the rectangle (element units), then the ink on screen.
+    const float w = layout.size.x / ppuX, h = layout.size.y / ppuY;
+    const float bx = col == 0 ? r.x : col == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+    const float by = row == 0 ? r.yMax() : row == 1 ? r.y + (r.height + h) * 0.5f : r.y + h;
+    float sx0 = 1e9f, sy0 = 1e9f, sx1 = -1e9f, sy1 = -1e9f;
+    for (float px : {left, right})
+        for (float py : {bottom, top}) {
+            const Vector4 p = m * Vector4(bx + px / ppuX, by + py / ppuY, 0, 1);
+            sx0 = std::min(sx0, p.x), sx1 = std::max(sx1, p.x);
+            sy0 = std::min(sy0, p.y), sy1 = std::max(sy1, p.y);
+        }
+    out.drawn = true;
+    out.ink = Rect::MinMaxRect(sx0, sy0, sx1, sy1);
+    return out;
+}
+
+// Whether two objects show together: each is switched on (activeSelf) all the way up to the closest
+// object they share. A panel's texts show together; two alternatives on one panel (the failure
+// reasons, one switched on at a time) do not.
+bool showTogether(const GameObject* a, const GameObject* b) {
+    std::vector<const GameObject*> upA;
+    for (const Transform* t = a->transform(); t; t = t->parent())
+        upA.push_back(t->gameObject());
+    const GameObject* common = nullptr;
+    for (const Transform* t = b->transform(); t && !common; t = t->parent())
+        if (std::find(upA.begin(), upA.end(), t->gameObject()) != upA.end())
+            common = t->gameObject();
+    if (!common)
+        return false;
+    for (const GameObject* o : {a, b})
+        for (const Transform* t = o->transform(); t && t->gameObject() != common; t = t->parent())
+            if (!t->gameObject()->activeSelf())
+                return false;
+    return true;
+}
+
+bool overlap(const Rect& a, const Rect& b) {
+    const float slack = 1;  // pixels: the glyph boxes of neighbours may touch
+    return a.xMin() + slack < b.xMax() && b.xMin() + slack < a.xMax() && a.yMin() + slack < b.yMax() &&
+           b.yMin() + slack < a.yMax();
 }
 
 std::vector<std::string> shippedSceneFiles() {
@@ -254,49 +302,72 @@ std::vector<std::string> shippedSceneFiles() {
     return out;
 }
 
-TEST(LocalizationFit, EveryTextFitsItsBoxInBothLanguagesAtPhoneShapes) {
+// One scene in one language at one screen size: every keyed text, panels not shown yet included
+// (they take their text when they first show, so they are measured as they will be), fits its box,
+// and runs into no text it shows with.
+void checkScene(const std::string& scene, const std::string& language, int width, int height, int& measured) {
+    EngineConfig cfg;
+    cfg.assetsDir = kAssets;
+    cfg.screenWidth = width;
+    cfg.screenHeight = height;
+    auto engine = std::make_unique<Engine>(std::move(cfg));
+    registerAllTypes();
+    installUi();
+    PhysicsWorld::install(*engine);
+    Application::setSystemLanguageOverride(language);
+    engine->prefs().SetInt("language", language == "Turkish" ? 1 : 0);
+    ASSERT_TRUE(engine->loadSceneFromJson(Json::parse(readFile(kAssets + "/" + scene)), scene)) << scene;
+    engine->frame();
+    LocalizationService::Instance()->setLocalization(language);
+    engine->frame();
+    const std::string where =
+        scene + " in " + language + " at " + std::to_string(width) + "x" + std::to_string(height) + ": ";
+
+    std::vector<std::pair<const Text*, Rect>> drawn;
+    for (UILocalization* l : FindObjectsOfType<UILocalization>(true)) {
+        if (!l->_textObject)
+            l->Initialize();
+        l->Localize();
+        const Text* label = l->gameObject()->GetComponent<Text>();
+        const std::string path = l->gameObject()->path();
+        ASSERT_NE(label, nullptr) << where << path;
+        EXPECT_EQ(label->text.find("[ERROR KEY"), std::string::npos) << where << path;
+        EXPECT_EQ(label->text.find("[EMPTY]"), std::string::npos) << where << path;
+        const Measured fit = measure(*label);
+        EXPECT_TRUE(fit.overflow.empty()) << where << path << " \"" << label->text << "\" " << fit.overflow;
+        if (fit.drawn)
+            drawn.emplace_back(label, fit.ink);
+        ++measured;
+    }
+    // The texts the code fills in (money, level numbers) count as neighbours too.
+    for (const Text* other : FindObjectsOfType<Text>(true)) {
+        if (other->GetComponent<UILocalization>())
+            continue;
+        const Measured fit = measure(*other);
+        if (fit.drawn)
+            drawn.emplace_back(other, fit.ink);
+    }
+    for (size_t i = 0; i < drawn.size(); ++i)
+        for (size_t k = i + 1; k < drawn.size(); ++k) {
+            const GameObject* a = drawn[i].first->gameObject();
+            const GameObject* b = drawn[k].first->gameObject();
+            if (!a->GetComponent<UILocalization>() && !b->GetComponent<UILocalization>())
+                continue;
+            EXPECT_FALSE(showTogether(a, b) && overlap(drawn[i].second, drawn[k].second))
+                << where << a->path() << " \"" << drawn[i].first->text << "\" runs into " << b->path()
+                << " \"" << drawn[k].first->text << "\"";
+        }
+}
+
+TEST(LocalizationFit, EveryTextFitsItsBoxAndClearsTheOthersInBothLanguagesAtPhoneShapes) {
     struct Screen {
         int w, h;
     };
     int measured = 0;
     for (const Screen s : {Screen{1280, 720}, Screen{2400, 1080}})
         for (const char* language : kLanguages)
-            for (const std::string& scene : shippedSceneFiles()) {
-                EngineConfig cfg;
-                cfg.assetsDir = kAssets;
-                cfg.screenWidth = s.w;
-                cfg.screenHeight = s.h;
-                auto engine = std::make_unique<Engine>(std::move(cfg));
-                registerAllTypes();
-                installUi();
-                PhysicsWorld::install(*engine);
-                Application::setSystemLanguageOverride(std::string(language));
-                engine->prefs().SetInt("language", std::string(language) == "Turkish" ? 1 : 0);
-                const Json file = Json::parse(readFile(kAssets + "/" + scene));
-                ASSERT_TRUE(engine->loadSceneFromJson(file, scene)) << scene;
-                engine->frame();
-                LocalizationService::Instance()->setLocalization(language);
-                engine->frame();
-                const std::string where = scene + " in " + language + " at " + std::to_string(s.w) + "x" +
-                                          std::to_string(s.h) + ": ";
-                for (UILocalization* l : FindObjectsOfType<UILocalization>(true)) {
-                    // Panels not shown yet take their text when they first show; measure them as they will
-                    // be.
-                    if (!l->_textObject)
-                        l->Initialize();
-                    l->Localize();
-                    const Text* label = l->gameObject()->GetComponent<Text>();
-                    ASSERT_NE(label, nullptr) << where << l->gameObject()->path();
-                    EXPECT_EQ(label->text.find("[ERROR KEY"), std::string::npos)
-                        << where << l->gameObject()->path();
-                    EXPECT_EQ(label->text.find("[EMPTY]"), std::string::npos)
-                        << where << l->gameObject()->path();
-                    const std::string why = overflowOf(*label);
-                    EXPECT_TRUE(why.empty())
-                        << where << l->gameObject()->path() << " \"" << label->text << "\" " << why;
-                    ++measured;
-                }
-            }
+            for (const std::string& scene : shippedSceneFiles())
+                checkScene(scene, language, s.w, s.h, measured);
     EXPECT_GT(measured, 200);
 }
 
