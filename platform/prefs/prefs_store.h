@@ -39,8 +39,8 @@ class PrefsStore {
     virtual bool HasKey(const std::string& key) const = 0;
 
     // Each write is committed before it returns: a crash or kill right after it never loses it.
-    // A write that cannot reach the file (disk full, file removed) logs an error and the value still
-    // reads back for the rest of the run. Writes never throw.
+    // A write that cannot reach the file (disk full, file removed) logs an error (once per kind of
+    // failure and run) and the value still reads back for the rest of the run. Writes never throw.
     virtual void SetInt(const std::string& key, int32_t value) = 0;
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
@@ -53,15 +53,30 @@ class PrefsStore {
 
 std::unique_ptr<PrefsStore> makeMemoryPrefsStore();
 
-// Opens (or creates) `dataDir`/prefs.sqlite. A file that cannot be opened or is not a valid store is
-// moved aside as prefs.sqlite.corrupt-<UTC time>, one error line naming both files goes to the log,
-// and the game goes on with a fresh store. Falls back to memory only when the folder is unusable
-// (also logged). Never throws.
+// Opens (or creates) `dataDir`/prefs.sqlite. Never throws.
+//
+// A file is moved aside, as prefs.sqlite.corrupt-<UTC time>, only when SQLite itself finds it broken
+// (SQLITE_CORRUPT, SQLITE_NOTADB, a failed quick_check) or it is not a store of ours (another schema,
+// a directory in the way); one error line names both files and the game goes on with a fresh store.
 // The -wal/-shm (and -journal) files of a broken file move with it, as <aside>-wal etc.; a second
-// broken file within the same second gets <aside>-2, -3…, so no earlier copy is overwritten. A file
-// that is only busy (another copy of the game holding it) is not broken: it is left alone and this run
-// keeps its preferences in memory, with an error line. Rows that do not fit the type rules (written by
-// other software) are logged, skipped and left in the file.
+// broken file within the same second gets <aside>-2, -3…, so no earlier copy is overwritten.
+//
+// Every other failure to open is the machine's, not the file's: the disk is full, descriptors have run
+// out, the folder or file is read-only, another copy of the game holds it. Then the file is left
+// exactly as it was (no copy, no -wal/-shm left behind by the attempt), one error line says why, and
+// the run keeps its preferences in memory, starting from what the file holds when it can still be
+// read (not when another copy of the game holds it).
+//
+// The -wal beside the store is checked before SQLite replays it: one whose commits SQLite would read
+// only in part (a damaged frame with commits after it) is copied aside as <aside>-wal and reported,
+// then the store opens with the commits before the damage; one that does not belong to the main file
+// (its page size, or the main file is sound without it and broken with it) is moved aside as
+// <aside>-wal and the store opens from its main file.
+//
+// A write that fails later (disk full) logs once per kind of failure and run, keeps the value for the
+// run, and is written again, with every other unsaved change, by the next write that gets through.
+// Rows that do not fit the type rules (written by other software) are logged, skipped and left in the
+// file. Falls back to memory when the folder is unusable (also logged).
 std::unique_ptr<PrefsStore> openSqlitePrefsStore(const std::string& dataDir);
 
 }  // namespace oto
