@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
 #include "platform/device/device.h"
@@ -33,11 +35,22 @@ std::string runnerUsage() {
 
 namespace {
 
+// The longest run the runner does: --frames, or --seconds at --dt, in frames.
+constexpr long long kMaxFrames = 100000000;
+// The shortest frame step (a step of a microsecond or less makes no game frame).
+constexpr double kMinDt = 1e-5;
+// An input script: bytes of text, timed events, and JSON nesting within one line (an event is flat
+// but for the [x, y, z] of a "set").
+constexpr size_t kMaxScriptBytes = 32u << 20;
+constexpr size_t kMaxScriptEvents = 200000;
+constexpr int kMaxScriptLineDepth = 8;
+
 // The program's start, as early as static initialisation gets it.
 const std::chrono::steady_clock::time_point g_programStart = std::chrono::steady_clock::now();
 
 double msSinceStart() {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - g_programStart)
+        .count();
 }
 
 bool parseInt(const std::string& s, long long lo, long long hi, long long& out) {
@@ -132,8 +145,8 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             if (!value(v))
                 return std::nullopt;
             double s = 0;
-            if (!parseDouble(v, s) || s <= 0 || s > 1) {
-                error = "--dt needs a frame step in seconds, more than 0 and at most 1, not \"" + v + "\"";
+            if (!parseDouble(v, s) || s < kMinDt || s > 1) {
+                error = "--dt needs a frame step in seconds, from 0.00001 to 1, not \"" + v + "\"";
                 return std::nullopt;
             }
             o.dt = s;
@@ -148,9 +161,18 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         } else if (a == "--data-dir") {
             if (!value(o.dataDir))
                 return std::nullopt;
+            // Left empty the run would fall back to the player's own save folder.
+            if (o.dataDir.empty()) {
+                error = "--data-dir needs a folder";
+                return std::nullopt;
+            }
         } else if (a == "--input") {
             if (!value(o.inputFile))
                 return std::nullopt;
+            if (o.inputFile.empty()) {
+                error = "--input needs a script file";
+                return std::nullopt;
+            }
         } else if (a == "--dump") {
             if (!value(o.dumpFile))
                 return std::nullopt;
@@ -191,6 +213,11 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         error = "give either --frames or --seconds, not both";
         return std::nullopt;
     }
+    if (o.seconds && std::ceil(*o.seconds / o.dt - 1e-9) > double(kMaxFrames)) {
+        error = "--seconds " + std::to_string(*o.seconds) + " at --dt " + std::to_string(o.dt) +
+                " is more than " + std::to_string(kMaxFrames) + " frames";
+        return std::nullopt;
+    }
     if (o.dataDir.empty())
         o.dataDir = defaultDataDir();
     return o;
@@ -202,6 +229,11 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
     static const char* const kTypes[] = {"touch", "mouse",   "key",  "accel",  "click",
                                          "press", "release", "text", "slider", "set"};
     std::vector<ScriptEvent> events;
+    if (text.size() > kMaxScriptBytes) {
+        error = "the script is " + std::to_string(text.size()) + " bytes, more than the " +
+                std::to_string(kMaxScriptBytes >> 20) + " MB a script may have";
+        return std::nullopt;
+    }
     std::istringstream in(text);
     std::string line;
     int number = 0;
@@ -214,8 +246,16 @@ std::optional<std::vector<ScriptEvent>> parseInputScript(const std::string& text
         size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#')
             continue;  // blank lines and comments
-        Json j = Json::parse(line, nullptr, false);
-        if (j.is_discarded() || !j.is_object())
+        if (events.size() >= kMaxScriptEvents)
+            return bad("more than " + std::to_string(kMaxScriptEvents) + " events in one script");
+        JsonTextLimits limits;
+        limits.maxDepth = kMaxScriptLineDepth;
+        std::string why;
+        std::optional<Json> parsed = parseJsonText(line, limits, why);
+        if (!parsed)
+            return bad("not a JSON object (" + why + ")");
+        Json j = std::move(*parsed);
+        if (!j.is_object())
             return bad("not a JSON object");
         if (!j.contains("t") || !j["t"].is_number() || !std::isfinite(j["t"].get<double>()) ||
             j["t"].get<double>() < 0)
@@ -506,11 +546,31 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         return 2;
     }
 
+    if (!o.assetsDir.empty() && !std::filesystem::is_directory(o.assetsDir)) {
+        std::fprintf(stderr, "otopark: the assets folder %s does not exist or is not a folder\n",
+                     o.assetsDir.c_str());
+        return 2;
+    }
+
     std::vector<ScriptEvent> script;
     if (!o.inputFile.empty()) {
+        std::error_code fileEc;
+        if (std::filesystem::is_directory(o.inputFile, fileEc)) {
+            std::fprintf(stderr, "otopark: the input script %s is a folder, not a file\n",
+                         o.inputFile.c_str());
+            return 2;
+        }
         std::ifstream in(o.inputFile, std::ios::binary);
         if (!in) {
-            std::fprintf(stderr, "otopark: cannot read the input script %s\n", o.inputFile.c_str());
+            std::fprintf(stderr, "otopark: cannot read the input script %s (%s)\n", o.inputFile.c_str(),
+                         std::strerror(errno));
+            return 2;
+        }
+        if (const auto size = std::filesystem::file_size(o.inputFile, fileEc);
+            !fileEc && size > kMaxScriptBytes) {
+            std::fprintf(
+                stderr, "otopark: the input script %s is %ju bytes, more than the %zu MB a script may have\n",
+                o.inputFile.c_str(), uintmax_t(size), kMaxScriptBytes >> 20);
             return 2;
         }
         std::stringstream ss;

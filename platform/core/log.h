@@ -1,6 +1,10 @@
 #pragma once
-// The engine log. Every line is kept in memory (tests and the runner's dump read it) and written to
+// The engine log. Lines are kept in memory (tests and the runner's dump read it) and written to
 // stderr, and to a file when one is set (--log FILE).
+//
+// Both are bounded, whatever the game or its data does: a line longer than kMaxLineBytes is cut there
+// (at a character boundary) with a note of its full length, and memory keeps the last kMaxLines lines;
+// when older ones go, the first kept line says how many were dropped.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -17,12 +21,18 @@ struct LogLine {
 
 class Log {
   public:
+    static constexpr size_t kMaxLineBytes = 4096;
+    static constexpr size_t kMaxLines = 10000;
+
     static void info(std::string_view message);
     static void warning(std::string_view message);
     static void error(std::string_view message);
     static void write(LogLevel level, std::string_view message);
 
+    // The kept lines, oldest first (after a drop, the first is the note of how many went).
     static const std::vector<LogLine>& lines();
+    // Lines dropped from memory since the last clear().
+    static size_t droppedLines();
     static void clear();
     // True when some captured line of `level` contains `text` (for tests).
     static bool contains(std::string_view text, LogLevel level);

@@ -1,10 +1,15 @@
 #include "platform/core/scene_loader.h"
 
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <unordered_map>
 
 #include "platform/core/engine.h"
+#include "platform/core/json_text.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
 
@@ -22,6 +27,15 @@ struct SceneLoaderAccess {
 };
 
 namespace {
+
+// Objects inside objects (children, and prefab instances inside prefabs, counted together). The
+// shipped content goes 6 deep; the limit keeps a hostile file (or a prefab that contains itself) from
+// running the loader, and everything that walks the hierarchy after it, out of stack.
+constexpr int kMaxObjectDepth = 100;
+// JSON nesting of one scene or prefab file (the shipped ones reach 15).
+constexpr int kMaxJsonDepth = 256;
+// Bytes of one scene or prefab file (the largest shipped one is well under 1 MB).
+constexpr size_t kMaxFileBytes = 64u << 20;
 
 // One file being loaded: its objects in hierarchy order, their paths and the reference fixups.
 class FileContext : public LoadContext {
@@ -118,6 +132,23 @@ class FileContext : public LoadContext {
     };
     std::vector<Fixup> m_fixups;
     std::vector<std::string> m_path;
+    int m_depth = 0;  // objects open around the one being read, prefab files included
+};
+
+// Counts one level of objects for as long as it lives.
+class DepthScope {
+  public:
+    explicit DepthScope(FileContext& ctx) : m_ctx(ctx) {
+        if (++m_ctx.m_depth > kMaxObjectDepth)
+            m_ctx.fail("objects are nested more than " + std::to_string(kMaxObjectDepth) +
+                       " deep (children inside children, prefabs inside prefabs)");
+    }
+    ~DepthScope() { --m_ctx.m_depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+  private:
+    FileContext& m_ctx;
 };
 
 bool isNote(const std::string& key) {
@@ -213,6 +244,7 @@ void readObjectHeader(GameObject& go, const Json& j, LoadContext& ctx) {
 }  // namespace
 
 GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std::string& parentPath) {
+    DepthScope depth(*this);
     if (!j.is_object())
         fail("an object must be a JSON object");
     static const char* const kKeys[] = {"name",      "tag",        "layer",    "active",
@@ -242,7 +274,15 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
         const Json& pj = *found;
         // The prefab's own references resolve inside the prefab file.
         FileContext sub(m_engine, prefabPath, m_scene);
-        go = sub.loadObject(pj, parent, "");
+        sub.m_depth = m_depth - 1;  // the instance and the prefab's root are one object
+        try {
+            go = sub.loadObject(pj, parent, "");
+        } catch (...) {
+            // Under a parent, the parent's clean-up takes them; at the root they are the prefab's own.
+            for (GameObject* made : sub.m_created)
+                m_engine.destroyImmediate(made);
+            throw;
+        }
         if (!parent)
             m_created.push_back(go);
         sub.runFixups();
@@ -450,6 +490,44 @@ Json SceneLoader::dumpComponents(const GameObject& go) {
     return comps;
 }
 
+namespace {
+
+// The whole file, or nullopt and why not: "file not found" only when it is not there, so that a
+// machine out of file descriptors or a folder the game may not read says so.
+std::optional<std::string> readWholeFile(const std::string& path, std::string& why) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        why = err == ENOENT || err == ENOTDIR ? "file not found (looked for " + path + ")"
+                                              : "cannot open " + path + " (" + std::strerror(err) + ")";
+        return std::nullopt;
+    }
+    std::string text;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n == 0)
+            break;
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            why = "cannot read " + path + " (" + std::strerror(errno) + ")";
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (text.size() + size_t(n) > kMaxFileBytes) {
+            why = "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+            ::close(fd);
+            return std::nullopt;
+        }
+        text.append(buf, size_t(n));
+    }
+    ::close(fd);
+    return text;
+}
+
+}  // namespace
+
 const Json& SceneLoader::readAssetJson(Engine& engine, const std::string& relativePath) {
     // Parsed files are kept for the run: prefabs are instanced many times.
     static std::unordered_map<std::string, Json> cache;
@@ -457,15 +535,16 @@ const Json& SceneLoader::readAssetJson(Engine& engine, const std::string& relati
     auto it = cache.find(full);
     if (it != cache.end())
         return it->second;
-    std::ifstream in(full, std::ios::binary);
-    if (!in)
-        throw ContentError(relativePath, "", "file not found (looked for " + full + ")");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    Json j = Json::parse(ss.str(), nullptr, false);
-    if (j.is_discarded())
-        throw ContentError(relativePath, "", "not valid JSON");
-    return cache.emplace(full, std::move(j)).first->second;
+    std::string why;
+    std::optional<std::string> text = readWholeFile(full, why);
+    if (!text)
+        throw ContentError(relativePath, "", why);
+    JsonTextLimits limits;
+    limits.maxDepth = kMaxJsonDepth;
+    std::optional<Json> j = parseJsonText(*text, limits, why);
+    if (!j)
+        throw ContentError(relativePath, "", "not valid JSON: " + why);
+    return cache.emplace(full, std::move(*j)).first->second;
 }
 
 }  // namespace oto

@@ -4,9 +4,11 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/core/json_text.h"
 #include "platform/core/log.h"
 
 namespace oto {
@@ -46,11 +48,16 @@ class TextSaveContext : public SaveContext {
 }  // namespace
 
 bool JsonUtility::readInto(const TypeInfo& info, void* record, const std::string& text) {
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        Log::warning("JSON for " + info.name + " is not valid JSON");
+    // Records are flat or hold a few lists of records: anything nested deeper is not one of ours.
+    JsonTextLimits limits;
+    limits.maxDepth = kMaxDepth;
+    std::string why;
+    std::optional<Json> parsed = parseJsonText(text, limits, why);
+    if (!parsed) {
+        Log::warning("JSON for " + info.name + " is not valid JSON (" + why + ")");
         return false;
     }
+    Json j = std::move(*parsed);
     if (!j.is_object()) {
         Log::warning("JSON for " + info.name + " must be an object ({\"field\": value, ...})");
         return false;

@@ -11,6 +11,9 @@
 namespace oto {
 
 struct JsonUtility {
+    // Arrays and objects inside each other that a text may have (deeper: refused, nothing read).
+    static constexpr int kMaxDepth = 64;
+
     // True when `text` is a JSON object whose known fields all have the right types; `out` then holds
     // them. On any failure `out` is left exactly as it was, false is returned and one warning line
     // says what is wrong and where (the record, the field, the reason).

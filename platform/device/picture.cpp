@@ -86,7 +86,92 @@ SDL_Surface* viewOf(const Picture& p) {
                                               p.width * 4, SDL_PIXELFORMAT_RGBA32);
 }
 
+uint32_t bigEndian(const uint8_t* p, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i)
+        v = (v << 8) | p[i];
+    return v;
+}
+
+bool pngHeaderSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h, std::string& error) {
+    // The signature (8), then the IHDR chunk: length (4), "IHDR", width (4), height (4).
+    if (n < 24) {
+        error = "truncated PNG header";
+        return false;
+    }
+    if (std::memcmp(d + 12, "IHDR", 4) != 0) {
+        error = "PNG without an IHDR chunk first";
+        return false;
+    }
+    w = bigEndian(d + 16, 4);
+    h = bigEndian(d + 20, 4);
+    return true;
+}
+
+bool jpegHeaderSize(const uint8_t* d, size_t n, uint32_t& w, uint32_t& h, std::string& error) {
+    // Segments after SOI: 0xFF, marker, big-endian length (including itself), payload. The frame
+    // header (SOF0..SOF15 except DHT, JPG and DAC) holds precision (1), height (2), width (2).
+    size_t i = 2;
+    while (i < n) {
+        if (d[i] != 0xFF) {
+            error = "corrupt JPEG segment";
+            return false;
+        }
+        while (i < n && d[i] == 0xFF)
+            ++i;
+        if (i >= n)
+            break;
+        const uint8_t marker = d[i++];
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
+            continue;  // no payload
+        if (marker == 0xD9 || marker == 0xDA)
+            break;  // end of image or start of scan before a frame
+        if (i + 2 > n)
+            break;
+        const size_t len = bigEndian(d + i, 2);
+        if (len < 2) {
+            error = "corrupt JPEG segment length";
+            return false;
+        }
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (len < 7 || i + 7 > n)
+                break;
+            h = bigEndian(d + i + 3, 2);
+            w = bigEndian(d + i + 5, 2);
+            return true;
+        }
+        i += len;
+    }
+    error = "JPEG without a frame header";
+    return false;
+}
+
 }  // namespace
+
+bool pictureHeaderSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error) {
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    uint32_t w = 0, h = 0;
+    bool ok = false;
+    if (data && size >= 8 && std::memcmp(data, kPng, 8) == 0) {
+        ok = pngHeaderSize(data, size, w, h, error);
+    } else if (data && size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF) {
+        ok = jpegHeaderSize(data, size, w, h, error);
+    } else {
+        error = "not a picture the game can read (it reads PNG and JPEG)";
+        return false;
+    }
+    if (!ok)
+        return false;
+    if (w == 0 || h == 0 || w > uint32_t(INT32_MAX) || h > uint32_t(INT32_MAX)) {
+        error = "the picture claims " + std::to_string(w) + " x " + std::to_string(h) + " pixels";
+        return false;
+    }
+    width = int(w);
+    height = int(h);
+    return true;
+}
 
 Picture::Picture(int w, int h, uint8_t r, uint8_t g, uint8_t b, uint8_t a)
     : width(std::max(0, w)), height(std::max(0, h)) {
@@ -122,9 +207,20 @@ std::shared_ptr<Picture> Picture::loadAsset(const std::string& fullPath, std::st
     return picture;
 }
 
-bool ImageConversion::decode(const uint8_t* data, size_t size, Picture& out, std::string& error) {
+bool ImageConversion::decode(const uint8_t* data, size_t size, Picture& out, std::string& error,
+                             const PictureLimits& limits) {
     if (!data || size == 0) {
         error = "no data";
+        return false;
+    }
+    int claimedW = 0, claimedH = 0;
+    if (!pictureHeaderSize(data, size, claimedW, claimedH, error))
+        return false;
+    if (claimedW > limits.maxSide || claimedH > limits.maxSide ||
+        size_t(claimedW) * size_t(claimedH) > limits.maxPixels) {
+        error = "the picture is " + std::to_string(claimedW) + " x " + std::to_string(claimedH) +
+                " pixels, more than the game takes (" + std::to_string(limits.maxSide) + " on a side, " +
+                std::to_string(limits.maxPixels) + " pixels in all); it was not decoded";
         return false;
     }
     initCodecs();
@@ -132,6 +228,12 @@ bool ImageConversion::decode(const uint8_t* data, size_t size, Picture& out, std
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
     if (!loaded) {
         error = std::string("not a picture the game can read (") + SDL_GetError() + ")";
+        return false;
+    }
+    // The decoder's own idea of the size must be the header's (a second frame header could say more).
+    if (loaded->w != claimedW || loaded->h != claimedH) {
+        error = "the picture's header and its data disagree on its size";
+        SDL_FreeSurface(loaded);
         return false;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

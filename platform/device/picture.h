@@ -28,16 +28,29 @@ struct Picture {
     static std::shared_ptr<Picture> loadAsset(const std::string& fullPath, std::string& error);
 };
 
+// How large a picture from outside may be, checked from its header before anything is decoded: a small
+// file can claim a huge picture (a 48 KB PNG of 20000 × 20000 would decode to 1.6 GB).
+struct PictureLimits {
+    int maxSide = 8192;                // pixels on either side
+    size_t maxPixels = 4096u * 4096u;  // width × height (4 bytes each once decoded: 64 MB)
+};
+
+// Width and height from a PNG or JPEG header; false (and `error`) for other data, a truncated
+// header or a picture of no pixels.
+bool pictureHeaderSize(const uint8_t* data, size_t size, int& width, int& height, std::string& error);
+
 struct ImageConversion {
-    // Decodes PNG or JPEG data (any format the image library reads) and replaces the picture with it,
+    // Decodes PNG or JPEG data (within the default PictureLimits) and replaces the picture with it,
     // size included, as loading into an existing texture does. On failure the picture is left as it
     // was, false is returned and a warning names the reason.
     static bool LoadImage(Picture& picture, const uint8_t* data, size_t size);
     static bool LoadImage(Picture& picture, const Bytes& data) {
         return LoadImage(picture, data.data(), data.size());
     }
-    // The same without logging: the reason goes to `error`. Safe on any thread.
-    static bool decode(const uint8_t* data, size_t size, Picture& out, std::string& error);
+    // The same without logging: the reason goes to `error`. Safe on any thread. Only PNG and JPEG
+    // within `limits` are decoded; the size is checked from the header first.
+    static bool decode(const uint8_t* data, size_t size, Picture& out, std::string& error,
+                       const PictureLimits& limits = {});
 
     // JPEG data of the picture; quality 1..100 (clamped). Empty (and an error line) on failure.
     static Bytes EncodeToJPG(const Picture& picture, int quality = 75);

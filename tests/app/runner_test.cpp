@@ -155,6 +155,13 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
         {{"--size", "2400x1080", "--offline"}, ""},
         {{"--size", "2400"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "0x720"}, "--size needs WIDTHxHEIGHT"},
+        // More frames than an int holds, or a step too small to make a frame.
+        {{"--seconds", "1e8", "--dt", "0.02"}, "more than 100000000 frames"},
+        {{"--seconds", "1", "--dt", "1e-12"}, "--dt needs a frame step"},
+        {{"--seconds", "1000", "--dt", "0.00001"}, ""},
+        // An empty folder would fall back to the player's own save.
+        {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--input", ""}, "--input needs a script file"},
     };
     for (const OptionCase& c : cases) {
         std::string error;
@@ -218,6 +225,29 @@ TEST(InputScript, MalformedLinesNameTheirLineNumber) {
     EXPECT_EQ((*ok)[0].type, "text") << "events play in time order";
 }
 
+TEST(InputScript, LimitsOnNestingSizeAndEventCount) {
+    std::string error;
+    // An event is flat: a line of 100,000 nested arrays is refused before anything recursive sees it.
+    const std::string deep =
+        "{\"t\": 0, \"type\": \"key\", \"key\": \"W\", \"down\": true, \"x\": " + std::string(100000, '[') +
+        std::string(100000, ']') + "}";
+    EXPECT_FALSE(parseInputScript("# deep\n" + deep + "\n", error));
+    EXPECT_NE(error.find("input line 2"), std::string::npos) << error;
+    EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
+
+    EXPECT_FALSE(parseInputScript("{\"t\": 0, \"type\": \"key\",\n", error));
+    EXPECT_NE(error.find("line 1, column"), std::string::npos) << "a syntax error says where: " << error;
+
+    EXPECT_FALSE(parseInputScript(std::string((32u << 20) + 1, '\n'), error));
+    EXPECT_NE(error.find("bytes, more than"), std::string::npos) << error;
+
+    std::string many;
+    for (int i = 0; i <= 200000; ++i)
+        many += "{\"t\": 0, \"type\": \"click\", \"path\": \"a\"}\n";
+    EXPECT_FALSE(parseInputScript(many, error));
+    EXPECT_NE(error.find("more than 200000 events"), std::string::npos) << error;
+}
+
 // The real program: its exit codes and messages.
 int runProgram(const std::string& args, std::string& output) {
     std::string cmd = std::string(OTOPARK_BINARY_DIR) + "/otopark " + args + " 2>&1";
@@ -246,6 +276,17 @@ TEST(RunnerProgram, ExitCodesForBadArgumentsBrokenContentAndBadScripts) {
         << "{\"t\": 0, \"type\": \"key\", \"key\": \"W\", \"down\": true}\n{oops\n";
     EXPECT_EQ(runProgram(common + " --scene-index 0 --input " + dir.path + "/bad.jsonl", out), 2);
     EXPECT_NE(out.find("input line 2"), std::string::npos) << out;
+
+    // A folder given as the script, a missing assets folder: said, and exit 2.
+    EXPECT_EQ(runProgram(common + " --scene-index 0 --input " + dir.path, out), 2);
+    EXPECT_NE(out.find("is a folder"), std::string::npos) << out;
+    EXPECT_EQ(
+        runProgram("--headless --frames 1 --assets " + dir.path + "/nowhere --data-dir " + dir.path + "/d",
+                   out),
+        2);
+    EXPECT_NE(out.find("assets folder " + dir.path + "/nowhere does not exist"), std::string::npos) << out;
+    EXPECT_EQ(runProgram(common + " --scene-index 0 --seconds 1e8 --dt 0.02", out), 2);
+    EXPECT_NE(out.find("more than 100000000 frames"), std::string::npos) << out;
 
     // The shipped game starts on its first scene and exits cleanly.
     EXPECT_EQ(

@@ -126,5 +126,64 @@ TEST(Picture, LoadsAsAnAssetThroughResources) {
     EXPECT_TRUE(Log::contains("missing.png", LogLevel::Error));
 }
 
+// A small file may claim a huge picture: the size is read from the header and refused before any
+// pixel is decoded (a 20000 x 20000 PNG would take 1.6 GB and seconds).
+TEST(Picture, HugeClaimedSizesAreRefusedBeforeDecoding) {
+    const Bytes png = ImageConversion::EncodeToPNG(Picture(2, 2, 10, 20, 30));
+    const Bytes jpg = ImageConversion::EncodeToJPG(Picture(16, 16, 10, 20, 30));
+    ASSERT_GT(png.size(), 24u);
+    ASSERT_FALSE(jpg.empty());
+    auto withPngSize = [&](uint32_t w, uint32_t h) {
+        Bytes b = png;
+        for (int i = 0; i < 4; ++i) {
+            b[16 + i] = uint8_t(w >> (24 - 8 * i));
+            b[20 + i] = uint8_t(h >> (24 - 8 * i));
+        }
+        return b;
+    };
+    auto withJpegSize = [&](uint16_t w, uint16_t h) {
+        Bytes b = jpg;
+        for (size_t i = 2; i + 9 < b.size(); ++i)
+            if (b[i] == 0xFF && (b[i + 1] == 0xC0 || b[i + 1] == 0xC2)) {
+                b[i + 5] = uint8_t(h >> 8);
+                b[i + 6] = uint8_t(h);
+                b[i + 7] = uint8_t(w >> 8);
+                b[i + 8] = uint8_t(w);
+                break;
+            }
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes data;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a PNG of 20000 x 20000", withPngSize(20000, 20000), "20000 x 20000 pixels, more than"},
+        {"a PNG of 8193 x 1", withPngSize(8193, 1), "more than"},
+        {"a PNG of 5000 x 5000 (within each side, too many pixels)", withPngSize(5000, 5000), "more than"},
+        {"a PNG of 0 x 10", withPngSize(0, 10), "claims 0 x 10"},
+        {"a JPEG of 60000 x 60000", withJpegSize(60000, 60000), "60000 x 60000 pixels, more than"},
+        {"a BMP", Bytes{'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0}, "it reads PNG and JPEG"},
+        {"a PNG cut inside its header", Bytes(png.begin(), png.begin() + 20), "truncated PNG header"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Picture p(3, 3);
+        std::string error;
+        EXPECT_FALSE(ImageConversion::decode(c.data.data(), c.data.size(), p, error));
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        EXPECT_EQ(p.width, 3) << "the picture is left as it was";
+    }
+    Picture p;
+    std::string error;
+    EXPECT_TRUE(ImageConversion::decode(png.data(), png.size(), p, error)) << error;
+    EXPECT_TRUE(ImageConversion::decode(jpg.data(), jpg.size(), p, error)) << error;
+    PictureLimits small;
+    small.maxSide = 8;
+    EXPECT_FALSE(ImageConversion::decode(jpg.data(), jpg.size(), p, error, small))
+        << "limits are the caller's";
+}
+
 }  // namespace
 }  // namespace oto
