@@ -1,4 +1,5 @@
 #include "platform/audio/audio_clip.h"
+#include "platform/core/json_text.h"
 
 #include <atomic>
 #include <cmath>
@@ -110,7 +111,7 @@ std::shared_ptr<AudioClip> AudioClip::decode(const std::string& bytes, const std
 std::shared_ptr<AudioClip> AudioClip::loadAsset(const std::string& fullPath, std::string& error) {
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) {
-        error = "file not found (" + fullPath + ")";
+        error = fileOpenError(fullPath);
         return nullptr;
     }
     std::stringstream ss;

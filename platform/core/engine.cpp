@@ -486,6 +486,9 @@ bool Engine::replaceScene(const Json& json, const std::string& file, const std::
                           int buildIndex) {
     if (!json.is_object() || !json.contains("objects"))
         throw ContentError(file, "", "a scene file is {\"name\": …, \"objects\": [ … ]}");
+    if (std::string why; json.contains("settings") && SceneLoader::settingsCheck &&
+                         !SceneLoader::settingsCheck(json["settings"], why))
+        throw ContentError(file, "/settings", why);
     unloadActiveScene();
     m_active = std::make_unique<Scene>();
     m_active->name = name;

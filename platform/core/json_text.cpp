@@ -1,6 +1,16 @@
 #include "platform/core/json_text.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace oto {
+
+std::string fileOpenError(const std::string& path) {
+    const int err = errno;
+    if (err == 0 || err == ENOENT || err == ENOTDIR)
+        return "file not found (looked for " + path + ")";
+    return "cannot open " + path + " (" + std::strerror(err) + ")";
+}
 
 TextPosition textPositionOf(std::string_view text, size_t offset) {
     TextPosition p;

@@ -32,6 +32,12 @@ TextPosition textPositionOf(std::string_view text, size_t offset);
 // not count. Does not check the rest of the syntax.
 int jsonNestingDepth(std::string_view text, int limit, size_t* where = nullptr);
 
+// Why a file could not be opened, from errno right after the failed open: "file not found (looked
+// for PATH)" only when it is not there; otherwise "cannot open PATH (Too many open files)" and the like,
+// so that a machine out of descriptors or a folder the game may not read is not taken for a missing
+// file.
+std::string fileOpenError(const std::string& path);
+
 // Parses `text` within `limits`. On failure returns nullopt and sets `error` to one line such as
 // "line 3, column 17: syntax error while parsing object key - unexpected '}'" or
 // "line 1, column 300: nested more than 256 deep".

@@ -497,9 +497,7 @@ namespace {
 std::optional<std::string> readWholeFile(const std::string& path, std::string& why) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        const int err = errno;
-        why = err == ENOENT || err == ENOTDIR ? "file not found (looked for " + path + ")"
-                                              : "cannot open " + path + " (" + std::strerror(err) + ")";
+        why = fileOpenError(path);
         return std::nullopt;
     }
     std::string text;

@@ -7,6 +7,7 @@
 //             "children": [ … ]}
 // or a prefab instance: {"prefab": "prefabs/car.json", …overrides of the same keys; "children" are
 // added}. Keys starting with "_" are notes for people and are skipped.
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,6 +41,12 @@ class SceneLoader {
     static Json dumpComponents(const GameObject& object);
     // Reads a JSON file under assets/ (cached); throws ContentError when missing or malformed.
     static const Json& readAssetJson(Engine& engine, const std::string& relativePath);
+
+    // Checks a scene file's top-level "settings" (its look: sun, fog, sky, shadows). The renderer's
+    // module installs it when its types are registered, so that a bad one is a content error in
+    // every run, headless ones included, and not only once a window draws the scene. False and
+    // `error` ("fogMode: …") for a bad one.
+    static inline std::function<bool(const Json& settings, std::string& error)> settingsCheck;
 };
 
 }  // namespace oto

@@ -1,4 +1,5 @@
 #include "platform/device/picture.h"
+#include "platform/core/json_text.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
@@ -197,7 +198,7 @@ uint8_t* Picture::pixel(int x, int y) {
 std::shared_ptr<Picture> Picture::loadAsset(const std::string& fullPath, std::string& error) {
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) {
-        error = "no such file";
+        error = fileOpenError(fullPath);
         return nullptr;
     }
     Bytes data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,4 +1,5 @@
 #include "platform/physics/collider.h"
+#include "platform/core/json_text.h"
 
 #include <cmath>
 #include <fstream>
@@ -189,7 +190,7 @@ std::string relativeAssetPath(const std::string& fullPath) {
 std::shared_ptr<CollisionMesh> CollisionMesh::loadAsset(const std::string& fullPath, std::string& error) {
     std::ifstream in(fullPath);
     if (!in) {
-        error = "file not found (" + fullPath + ")";
+        error = fileOpenError(fullPath);
         return nullptr;
     }
     std::stringstream ss;

@@ -1,4 +1,5 @@
 #include "platform/physics/physic_material.h"
+#include "platform/core/json_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,7 +72,7 @@ float PhysicMaterial::combine(float a, PhysicMaterialCombine modeA, float b, Phy
 std::shared_ptr<PhysicMaterial> PhysicMaterial::loadAsset(const std::string& fullPath, std::string& error) {
     std::ifstream in(fullPath);
     if (!in) {
-        error = "file not found (" + fullPath + ")";
+        error = fileOpenError(fullPath);
         return nullptr;
     }
     std::stringstream ss;

@@ -212,6 +212,13 @@ std::shared_ptr<Material> Material::fromJson(const nlohmann::json& j, std::strin
                 const nlohmann::json& pv = p.value();
                 std::string where = "properties." + prop + ": ";
                 if (pv.is_number()) {
+                    // A colour property ("_Color", "_TintColor", …) given a number would be taken as a
+                    // float the shaders never read, and the material would show its default colour.
+                    if (prop.size() >= 5 && prop.compare(prop.size() - 5, 5, "Color") == 0) {
+                        error =
+                            where + "a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b(, a)], not a number";
+                        return nullptr;
+                    }
                     m->SetFloat(prop, pv.get<float>());
                 } else if (pv.is_null()) {
                     m->SetTexture(prop, nullptr);

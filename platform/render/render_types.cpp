@@ -6,6 +6,7 @@
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/resources.h"
+#include "platform/core/scene_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_filter.h"
@@ -226,6 +227,10 @@ Json FieldCodec<std::shared_ptr<RenderTexture>>::write(const std::shared_ptr<Ren
 }
 
 void registerRenderTypes() {
+    SceneLoader::settingsCheck = [](const Json& settings, std::string& error) {
+        RenderSettings checked;
+        return RenderSettings::fromJson(settings, checked, error);
+    };
     Texture::namedTextureResolver = [](const std::string& name) -> std::shared_ptr<Texture> {
         std::string error;
         return renderTextureFromString(name, error);

@@ -1,4 +1,5 @@
 #include "platform/ui/font.h"
+#include "platform/core/json_text.h"
 
 #include <fstream>
 
@@ -9,7 +10,7 @@ namespace oto {
 std::shared_ptr<Font> Font::loadAsset(const std::string& fullPath, std::string& error) {
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) {
-        error = "file not found (looked for " + fullPath + ")";
+        error = fileOpenError(fullPath);
         return nullptr;
     }
     char magic[4] = {};

@@ -1,4 +1,5 @@
 #include "platform/ui/texture.h"
+#include "platform/core/json_text.h"
 
 #include <fstream>
 #include <unordered_map>
@@ -103,7 +104,7 @@ bool jpegSize(std::istream& in, int& w, int& h, std::string& error) {
 bool readImageSize(const std::string& fullPath, int& width, int& height, std::string& error) {
     std::ifstream in(fullPath, std::ios::binary);
     if (!in) {
-        error = "file not found (looked for " + fullPath + ")";
+        error = fileOpenError(fullPath);
         return false;
     }
     unsigned char magic[8] = {};

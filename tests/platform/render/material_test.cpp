@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadMaterial{R"({"shader": "lit", "properties": {"_MainTex": "textures/none.png"}})",
                                   "properties._MainTex: texture \"textures/none.png\""},
                       BadMaterial{R"({"shader": "lit", "colour": "#ffffff"})", "colour: unknown"},
+                      // A number where a colour goes used to become a float no shader reads.
+                      BadMaterial{R"({"shader": "unlit_tint", "properties": {"_TintColor": 0.5}})",
+                                  "properties._TintColor: a colour is"},
                       BadMaterial{R"({"shader": "lit", "renderQueue": "late"})",
                                   "renderQueue: unknown or of the wrong kind"},
                       BadMaterial{R"(["lit"])", "a material is a JSON object"}));

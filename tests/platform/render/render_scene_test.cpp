@@ -217,7 +217,8 @@ TEST_F(RenderSceneTest, BadSettingsAreReportedWithTheSceneFileAndLeaveTheDefault
          {Case{{{"fogMode", "Foggy"}}, "fogMode: expected one of Linear"},
           Case{{{"sunColour", "#ffffff"}}, "unknown field \"sunColour\""},
           Case{{{"fogStartDistance", 100}, {"fogEndDistance", 50}}, "fogEndDistance: must be greater"},
-          Case{{{"shadows", "yes"}}, "shadows: expected true or false"}}) {
+          Case{{{"shadows", "yes"}}, "shadows: expected true or false"},
+          Case{{{"sunColor", 5}}, "sunColor: expected an array"}}) {
         RenderSettings s;
         s.fog = false;
         std::string error;
@@ -225,8 +226,17 @@ TEST_F(RenderSceneTest, BadSettingsAreReportedWithTheSceneFileAndLeaveTheDefault
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
         EXPECT_FALSE(s.fog) << "a failed read leaves the settings as they were";
     }
+    // A scene file with bad settings is broken content in every run, headless too (not only once a
+    // window applies them).
     Log::clear();
-    ASSERT_TRUE(load(Json::array(), {{"fogMode", "Foggy"}}));
+    EXPECT_FALSE(load(Json::array(), {{"fogMode", "Foggy"}}));
+    EXPECT_TRUE(Log::contains("test.json at /settings: fogMode", LogLevel::Error));
+    EXPECT_FALSE(load(Json::array(), {{"skyTopColor", 0.5}}));
+    EXPECT_TRUE(Log::contains("test.json at /settings: skyTopColor", LogLevel::Error));
+    // Settings changed after the load (by code) are checked again when applied.
+    ASSERT_TRUE(load(Json::array()));
+    Log::clear();
+    engine->activeScene().settings = {{"fogMode", "Foggy"}};
     RenderSettings::current().fog = false;
     RenderSettings::applyScene(engine->activeScene());
     EXPECT_TRUE(Log::contains("test.json at /settings: fogMode", LogLevel::Error));
