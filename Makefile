@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build test run bench sanitize clean
+.PHONY: deps configure build test run bench sanitize fuzz soak clean
 
 deps:
 	@scripts/install-deps
@@ -26,6 +26,14 @@ bench: build
 sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DOTOPARK_SANITIZE=ON -DOTOPARK_BENCH=OFF"
+
+# libFuzzer targets for every reader of outside data (clang, build-fuzz/); FUZZ_SECONDS per target.
+fuzz:
+	@scripts/run-fuzz
+
+# 30 simulated minutes of random driving on every level under ASan and UBSan (build-asan/).
+soak:
+	@scripts/run-soak
 
 clean:
 	rm -rf $(BUILD)
