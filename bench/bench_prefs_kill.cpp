@@ -20,7 +20,7 @@ int main() {
         return 1;
     }
     oto::Log::setStderr(false);
-    const oto::test::KillTally running = oto::test::killRuns(pattern + "/data", 1000, false, 15000, 11);
+    const oto::test::KillTally running = oto::test::killRuns(pattern + "/data", 1000, false, 30000, 11);
     const oto::test::KillTally first = oto::test::killRuns(pattern + "/first", 200, true, 3000, 12);
     std::error_code ec;
     std::filesystem::remove_all(pattern, ec);

@@ -1,8 +1,11 @@
 #include "platform/ui/texture.h"
 #include "platform/core/json_text.h"
 
+#include <algorithm>
+#include <array>
 #include <fstream>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/core/resources.h"
 
@@ -47,6 +50,65 @@ bool pngSize(std::istream& in, int& w, int& h, std::string& error) {
     w = int(uw);
     h = int(uh);
     return true;
+}
+
+uint32_t crc32Of(const unsigned char* p, size_t n) {
+    static const auto table = [] {
+        std::array<uint32_t, 256> t{};
+        for (uint32_t i = 0; i < 256; ++i) {
+            uint32_t c = i;
+            for (int k = 0; k < 8; ++k)
+                c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[i] = c;
+        }
+        return t;
+    }();
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < n; ++i)
+        crc = table[(crc ^ p[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+// Every chunk after the signature whole and carrying the checksum of its bytes, picture data present
+// and the end marker reached: a damaged body shows here, when the texture is loaded, in a headless
+// run as in a window (where it would otherwise fail to decode and draw white), without decoding.
+bool pngChunksSound(const std::string& fullPath, std::string& error) {
+    std::ifstream in(fullPath, std::ios::binary);
+    in.seekg(8);
+    std::vector<unsigned char> data;
+    bool sawData = false;
+    for (int chunk = 0;; ++chunk) {
+        unsigned char head[8];
+        if (!in.read(reinterpret_cast<char*>(head), 8)) {
+            error = "PNG file cut short (it ends before its IEND chunk)";
+            return false;
+        }
+        const uint32_t len = bigEndian(head, 4);
+        if (len > (1u << 30)) {
+            error = "PNG chunk " + std::to_string(chunk) + " claims " + std::to_string(len) + " bytes";
+            return false;
+        }
+        data.assign(head + 4, head + 8);
+        data.resize(size_t(len) + 4);
+        unsigned char crc[4];
+        if (!in.read(reinterpret_cast<char*>(data.data() + 4), std::streamsize(len)) ||
+            !in.read(reinterpret_cast<char*>(crc), 4)) {
+            error = "PNG file cut short inside chunk " + std::to_string(chunk);
+            return false;
+        }
+        const std::string type(reinterpret_cast<const char*>(head + 4), 4);
+        if (crc32Of(data.data(), data.size()) != bigEndian(crc, 4)) {
+            error = "PNG chunk " + std::to_string(chunk) + " (" + type +
+                    ") is damaged: its checksum does not match";
+            return false;
+        }
+        sawData = sawData || type == "IDAT";
+        if (type == "IEND") {
+            if (!sawData)
+                error = "PNG file without picture data (no IDAT chunk)";
+            return sawData;
+        }
+    }
 }
 
 bool jpegSize(std::istream& in, int& w, int& h, std::string& error) {
@@ -139,6 +201,14 @@ std::shared_ptr<Texture> loadTextureFile(const std::string& fullPath, std::strin
     int w = 0, h = 0;
     if (!readImageSize(fullPath, w, h, error))
         return nullptr;
+    static const char kPng[] = "\x89PNG";
+    {
+        std::ifstream in(fullPath, std::ios::binary);
+        char magic[4] = {};
+        in.read(magic, 4);
+        if (std::equal(magic, magic + 4, kPng) && !pngChunksSound(fullPath, error))
+            return nullptr;
+    }
     auto t = std::make_shared<Texture>();
     t->m_width = w;
     t->m_height = h;

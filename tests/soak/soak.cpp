@@ -6,10 +6,10 @@
 //
 // Each level is played from its start: the keys a player would press (gas, brake, steering, the
 // handbrake, drive/reverse) held for random spells, the level started again two seconds after it
-// ends (a crash, a finish, time up) and at the latest after 30 to 90 simulated seconds. Every tenth frame every rigid body must have a
-// finite position, rotation and velocity. The program's resident memory is taken after the first
-// level and at the end; with --max-growth-mb the run fails when it grew by more (a leak of the level
-// cycle). It prints
+// ends (a crash, a finish, time up) and at the latest after 30 to 90 simulated seconds. Every tenth frame
+// every rigid body must have a finite position, rotation and velocity. The program's resident memory is taken
+// after the first level and at the end; with --max-growth-mb the run fails when it grew by more (a leak of
+// the level cycle). It prints
 //   figure soak_minutes <simulated minutes> min
 //   figure soak_faults <n> faults     (bodies found not finite and levels that did not load; the
 //                                      game's own error lines are shown, once each, not counted)
@@ -187,7 +187,8 @@ int main(int argc, char** argv) {
                 // The game's own error lines (an ad not ready, say) are part of playing; each kind is
                 // shown once for a person to judge.
                 for (const LogLine& l : Log::lines())
-                    if (l.level == LogLevel::Error && errorsSeen.insert(l.message).second && errorsSeen.size() <= 20)
+                    if (l.level == LogLevel::Error && errorsSeen.insert(l.message).second &&
+                        errorsSeen.size() <= 20)
                         std::printf("logged (level %d): %s\n", level, l.message.c_str());
                 for (int k = 0; k < 5; ++k)
                     if (held[k])
@@ -196,8 +197,8 @@ int main(int argc, char** argv) {
             simulated += double(frame) * dt / 60.0;
             if (level == soak.first)
                 rssAfterFirst = residentMb();
-            std::printf("level %d: %.1f simulated minutes, the car drove %.0f m\n", level, double(frame) * dt / 60.0,
-                        travelled);
+            std::printf("level %d: %.1f simulated minutes, the car drove %.0f m\n", level,
+                        double(frame) * dt / 60.0, travelled);
             totalTravelled += travelled;
             travelled = 0;
             std::fflush(stdout);
@@ -213,7 +214,8 @@ int main(int argc, char** argv) {
     std::printf("figure soak_rss_growth_mb %.1f MB\n", growth);
     std::printf("figure soak_distance_km %.1f km\n", totalTravelled / 1000.0);
     if (totalTravelled < 10.0 * (soak.last - soak.first + 1)) {
-        std::printf("fault: the car hardly moved (%.0f m in all): the driving never reached it\n", totalTravelled);
+        std::printf("fault: the car hardly moved (%.0f m in all): the driving never reached it\n",
+                    totalTravelled);
         return 1;
     }
     if (soak.maxGrowthMb >= 0 && growth > soak.maxGrowthMb) {

@@ -25,14 +25,31 @@ class AssetsTest : public UiTest {
         std::ofstream(p, std::ios::binary) << bytes;
         return p;
     }
+    // A PNG file as the game checks it: its chunks whole and with their checksums (the picture data
+    // itself is not decoded when a texture loads, so a few stand-in bytes do).
     static std::string png(uint32_t w, uint32_t h) {
-        std::string s("\x89PNG\r\n\x1a\n", 8);
-        s += std::string("\0\0\0\x0dIHDR", 8);
-        for (uint32_t v : {w, h})
+        auto be = [](uint32_t v) {
+            std::string s;
             for (int shift = 24; shift >= 0; shift -= 8)
                 s += char((v >> shift) & 0xFF);
-        s += std::string("\x08\x06\0\0\0", 5);
-        return s;
+            return s;
+        };
+        auto crc = [](const std::string& bytes) {
+            uint32_t c = 0xFFFFFFFFu;
+            for (unsigned char b : bytes) {
+                c ^= b;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            }
+            return ~c;
+        };
+        auto chunk = [&](const std::string& type, const std::string& body) {
+            return be(uint32_t(body.size())) + type + body + be(crc(type + body));
+        };
+        return std::string("\x89PNG\r\n\x1a\n", 8) +
+               chunk("IHDR", be(w) + be(h) + std::string("\x08\x06\0\0\0", 5)) +
+               chunk("IDAT", std::string("\x78\x01\x01\x00\x00\xff\xff\x00\x00\x00\x01", 11)) +
+               chunk("IEND", "");
     }
     static std::string jpeg(int w, int h) {
         std::string s("\xFF\xD8", 2);
@@ -155,6 +172,12 @@ TEST_F(AssetsTest, SceneFilesNameSpritesFontsAndTextures) {
 TEST_F(AssetsTest, AMissingOrBrokenAssetIsAContentErrorNamingIt) {
     expectErrors();
     write("notes.txt", "not a font");
+    // One byte of the picture data changed, and a file that stops inside its data: headless runs find
+    // them as a window would.
+    std::string damaged = png(8, 8);
+    damaged[damaged.size() - 18] ^= 0x40;
+    write("damaged.png", damaged);
+    write("cut.png", png(8, 8).substr(0, 40));
     struct Case {
         const char* component;
         const char* field;
@@ -166,6 +189,8 @@ TEST_F(AssetsTest, AMissingOrBrokenAssetIsAContentErrorNamingIt) {
         {"RawImage", "texture", "rt/missing.png", "texture \"rt/missing.png\""},
         {"Text", "font", "fonts/Missing.ttf", "font \"fonts/Missing.ttf\""},
         {"Text", "font", (dir / "notes.txt").string(), "font \""},
+        {"Image", "sprite", (dir / "damaged.png").string(), "(IDAT) is damaged"},
+        {"RawImage", "texture", (dir / "cut.png").string(), "cut short"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
