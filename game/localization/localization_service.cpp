@@ -103,6 +103,14 @@ std::string LocalizationService::GetTextByKey(const std::string& key) const {
     return "[ERROR KEY " + key + "]";
 }
 
+bool LocalizationService::tryGetText(const std::string& key, std::string& out) const {
+    auto it = localizationLibrary.find(key);
+    if (it == localizationLibrary.end())
+        return false;
+    out = it->second;
+    return true;
+}
+
 // --- helpers for texts built at run time
 
 std::string withLineBreaks(std::string text) {

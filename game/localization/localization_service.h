@@ -58,6 +58,8 @@ class LocalizationService : public MonoSingleton<LocalizationService> {
 
     // "[EMPTY]" for an empty key, the table's text for a known one, "[ERROR KEY <key>]" otherwise.
     std::string GetTextByKey(const std::string& key) const;
+    // The table's text of `key`; false when the table has none.
+    bool tryGetText(const std::string& key, std::string& out) const;
 
     // The table file of a language ("Localization/Turkish.csv"); empty for a name that cannot be
     // one (anything but letters), so a stored name never reaches outside the tables' folder.

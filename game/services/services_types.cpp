@@ -1,5 +1,7 @@
 #include "game/services/services_types.h"
 
+#include "game/localization/localization_service.h"
+#include "game/localization/localization_types.h"
 #include "game/services/ad_game_over.h"
 #include "game/services/admanager.h"
 #include "platform/core/registry.h"
@@ -12,6 +14,17 @@ namespace oto {
 void registerServicesTypes() {
     // Each engine needs its ads system, even when the types are registered already.
     ads::installAds();
+    // The test ads speak the player's language too: their words come from the game's tables (the
+    // stand-in keeps its English for a key the tables lack, or while there is no text service).
+    registerLocalizationTypes();
+    if (Engine::exists())
+        ads::adsSystem().overlay().setTextSource([](const std::string& key, const std::string&) {
+            std::string text;
+            // The live service only: the ads' own hooks never make one.
+            if (const LocalizationService* service = LocalizationService::s_Instance.get())
+                service->tryGetText(key, text);
+            return text;
+        });
     Registry& r = Registry::get();
     if (r.has("Admanager"))
         return;

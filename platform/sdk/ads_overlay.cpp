@@ -38,6 +38,21 @@ GameObject* element(const std::string& name, GameObject* parent, const Layout& l
 
 const Layout kStretch{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}};
 
+// English words of the test ads, by the key the game's tables know them by.
+constexpr const char* kInterstitialKey = "ads.interstitial";
+constexpr const char* kInterstitial = "Test Ad\nInterstitial";
+constexpr const char* kRewardedKey = "ads.rewarded";
+constexpr const char* kRewarded = "Test Ad\nRewarded video";
+constexpr const char* kCloseKey = "ads.close";
+constexpr const char* kClose = "Close";
+
+Text* findText(GameObject* parent, const std::string& path) {
+    if (!parent)
+        return nullptr;
+    Transform* t = parent->transform()->Find(path);
+    return t ? t->gameObject()->GetComponent<Text>() : nullptr;
+}
+
 Text* label(GameObject* parent, const std::string& name, const std::string& text, int fontSize, Color color,
             const Layout& l = kStretch) {
     Text* t = element(name, parent, l)->AddComponent<Text>();
@@ -80,8 +95,37 @@ void AdsOverlay::build() {
 
     // Banners first: the full-screen panels are later siblings and so draw over every banner.
     m_banners = element("Banners", go, kStretch);
-    m_interstitial = buildFullScreen("Interstitial", "Test Ad\nInterstitial", false);
-    m_rewarded = buildFullScreen("Rewarded", "Test Ad\nRewarded video", true);
+    m_interstitial = buildFullScreen("Interstitial", false);
+    m_rewarded = buildFullScreen("Rewarded", true);
+}
+
+std::string AdsOverlay::word(const std::string& key, const std::string& english,
+                             const std::vector<std::string>& args) const {
+    std::string pattern = m_texts ? m_texts(key, english) : std::string();
+    if (pattern.empty())
+        pattern = english;
+    std::string out;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == '{' && i + 2 < pattern.size() && pattern[i + 2] == '}' && pattern[i + 1] >= '0' &&
+            pattern[i + 1] <= '9' && size_t(pattern[i + 1] - '0') < args.size()) {
+            out += args[size_t(pattern[i + 1] - '0')];
+            i += 2;
+        } else if (pattern[i] == '\\' && i + 1 < pattern.size() && pattern[i + 1] == 'n') {
+            out.push_back('\n');  // the tables write a line break as backslash-n
+            ++i;
+        } else {
+            out.push_back(pattern[i]);
+        }
+    }
+    return out;
+}
+
+void AdsOverlay::showWords(GameObject* panel, AdFormat format) {
+    if (Text* t = findText(panel, "Title"))
+        t->text = format == AdFormat::Rewarded ? word(kRewardedKey, kRewarded)
+                                               : word(kInterstitialKey, kInterstitial);
+    if (Text* t = findText(panel, "Close/Label"))
+        t->text = word(kCloseKey, kClose);
 }
 
 void AdsOverlay::syncToScreen() {
@@ -102,12 +146,11 @@ void AdsOverlay::syncToScreen() {
     }
 }
 
-GameObject* AdsOverlay::buildFullScreen(const std::string& name, const std::string& title,
-                                        bool withCountdown) {
+GameObject* AdsOverlay::buildFullScreen(const std::string& name, bool withCountdown) {
     GameObject* panel = element(name, m_root.get(), kStretch);
     // Opaque and a raycast target: the ad covers the whole game and takes every tap.
     panel->AddComponent<Image>()->color = kNavy;
-    label(panel, "Title", title, 30, kWhite, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 120}});
+    label(panel, "Title", "", 30, kWhite, {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 40}, {0, 120}});
     if (withCountdown)
         m_countdown = label(panel, "Countdown", "", 20, kOrange,
                             {{0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, -50}, {0, 40}});
@@ -116,7 +159,7 @@ GameObject* AdsOverlay::buildFullScreen(const std::string& name, const std::stri
     GameObject* close = element("Close", panel, {{1, 1}, {1, 1}, {1, 1}, {-16, -16}, {120, 48}});
     close->AddComponent<Image>()->color = kOrange;
     Button* button = close->AddComponent<Button>();
-    label(close, "Label", "Close", 20, kNavy);
+    label(close, "Label", "", 20, kNavy);
     button->onClick.AddListener([this] {
         // A copy: closing clears the stored function while it runs.
         if (std::function<void()> fn = m_onClose)
@@ -153,10 +196,13 @@ GameObject* AdsOverlay::makeBanner(const AdSize& size, AdPosition position, cons
     view->AddComponent<Image>()->color = kLightGrey;
     // The placement's id is on it too, for whoever looks at a screenshot of a run.
     if (size.height() < 100) {
-        label(view, "Label", "Test Ad · banner · " + adUnitId, std::max(10, size.height() / 3), kNavy);
+        label(view, "Label", word("ads.banner", "Test Ad · banner · {0}", {adUnitId}),
+              std::max(10, size.height() / 3), kNavy);
     } else {
         label(view, "Label",
-              "Test Ad\n" + std::to_string(size.width()) + " × " + std::to_string(size.height()), 24, kNavy);
+              word("ads.banner_size", "Test Ad\n{0} × {1}",
+                   {std::to_string(size.width()), std::to_string(size.height())}),
+              24, kNavy);
         label(view, "Unit", adUnitId, 12, kNavy, {{0, 0}, {1, 0}, {0.5f, 0}, {0, 8}, {0, 20}});
     }
     view->SetActive(false);
@@ -168,6 +214,7 @@ void AdsOverlay::showFullScreen(AdFormat format, std::function<void()> onClose) 
         return;
     syncToScreen();
     m_onClose = std::move(onClose);
+    showWords(format == AdFormat::Rewarded ? m_rewarded.get() : m_interstitial.get(), format);
     m_interstitial->SetActive(format == AdFormat::Interstitial);
     m_rewarded->SetActive(format == AdFormat::Rewarded);
 }

@@ -13,8 +13,10 @@
 // The canvas is laid out in dp: one canvas unit is one dp, shortSide / 360 screen pixels (the screen
 // is taken for a phone 360 dp across its short side), so banners keep a phone's proportions on any
 // window size.
+#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/math/math.h"
@@ -30,9 +32,18 @@ class AdSize;
 enum class AdPosition;
 enum class AdFormat;
 
+// The words on the test ads, by key, given the English the stand-in shows when nobody hands in
+// others. The game passes its own texts in, so the test ads speak the player's language; an empty
+// source (or an empty answer) keeps the English. Patterns number their blanks: "Reward in {0} s".
+using AdsTextSource = std::function<std::string(const std::string& key, const std::string& english)>;
+
 class AdsOverlay {
   public:
     static constexpr int kSortOrder = 30000;
+    // Every key the test ads ask the text source for.
+    static constexpr std::array<const char*, 7> kTextKeys{
+        "ads.interstitial",  "ads.rewarded", "ads.close",      "ads.reward_in",
+        "ads.reward_earned", "ads.banner",   "ads.banner_size"};
     static constexpr float kShortSideDp = 360;
 
     // Screen pixels per dp for the current screen.
@@ -53,13 +64,21 @@ class AdsOverlay {
     void setCountdown(const std::string& text);
     std::string countdown() const;
 
+    void setTextSource(AdsTextSource source) { m_texts = std::move(source); }
+    // The text of `key` (English when the source has none) with {0}, {1}, ... filled from `args`.
+    std::string word(const std::string& key, const std::string& english,
+                     const std::vector<std::string>& args = {}) const;
+
   private:
     void build();
-    GameObject* buildFullScreen(const std::string& name, const std::string& title, bool withCountdown);
+    GameObject* buildFullScreen(const std::string& name, bool withCountdown);
+    // The full-screen panels' words, again at every show: the language may have changed since.
+    void showWords(GameObject* panel, AdFormat format);
 
     Ref<GameObject> m_root, m_banners, m_interstitial, m_rewarded;
     Ref<Text> m_countdown;
     std::function<void()> m_onClose;
+    AdsTextSource m_texts;
 };
 
 }  // namespace oto::ads

@@ -168,9 +168,11 @@ void AdsSystem::updateCountdown() {
         return;
     const double left = rewardSecondsLeft();
     if (left > kTimeSlack)
-        m_overlay.setCountdown(fmt::format("Reward in {} s", int(std::ceil(left - kTimeSlack))));
+        m_overlay.setCountdown(m_overlay.word("ads.reward_in", "Reward in {0} s",
+                                              {std::to_string(int(std::ceil(left - kTimeSlack)))}));
     else
-        m_overlay.setCountdown("Reward earned. Close the ad to collect it.");
+        m_overlay.setCountdown(
+            m_overlay.word("ads.reward_earned", "Reward earned. Close the ad to collect it."));
 }
 
 AdsSystem& adsSystem() {

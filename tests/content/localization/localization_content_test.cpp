@@ -29,6 +29,7 @@
 #include "platform/device/device.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/font_atlas.h"
+#include "platform/sdk/ads_overlay.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
@@ -125,6 +126,8 @@ TEST(LocalizationTables, EveryKeyUsedIsInBothTablesAndNoKeyGoesUnused) {
     std::map<std::string, std::string> used = keysUsedByContent();
     for (const char* key : LocalizationKeys::kUsedByCode)
         used.emplace(key, "the code (game/localization/localization_keys.h)");
+    for (const char* key : ads::AdsOverlay::kTextKeys)
+        used.emplace(key, "the test ads (platform/sdk/ads_overlay.h)");
     EXPECT_GT(used.size(), 40u);
     for (const char* language : kLanguages) {
         const LocalizationTable t = table(language);

@@ -6,11 +6,13 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "game/localization/localization_service.h"
 #include "game/services/ad_game_over.h"
 #include "game/services/admanager.h"
 #include "game/services/services_types.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
+#include "platform/ui/text.h"
 #include "tests/platform/sdk/ads_test_support.h"
 
 namespace oto::ads_test {
@@ -184,6 +186,21 @@ TEST_F(AdmanagerTest, TheRewardedVideoPaysOnlyWhenWatchedAndIsNotReloaded) {
     EXPECT_FALSE(system().fullScreenShowing());
     EXPECT_EQ(count(kLoadingRewarded, LogLevel::Info), 1);
     EXPECT_EQ(Log::lines().size(), lines);
+}
+
+TEST_F(AdmanagerTest, TheTestAdsSpeakThePlayersLanguageAndKeepEnglishForWhatTheTableLacks) {
+    Admanager* m = readyManager();
+    LocalizationService* texts = LocalizationService::Instance();
+    ASSERT_NE(texts, nullptr);
+    texts->localizationLibrary = {{"ads.close", "Kapat"}, {"ads.reward_in", "Ödül {0} sn sonra"}};
+    m->ShowRewardedAd();
+    engine.frame();
+    auto textAt = [&](const std::string& path) { return engine.find(path, true)->GetComponent<Text>()->text; };
+    EXPECT_EQ(textAt("AdsOverlay/Rewarded/Close/Label"), "Kapat");
+    EXPECT_EQ(system().overlay().countdown(), "Ödül 3 sn sonra");
+    EXPECT_EQ(textAt("AdsOverlay/Rewarded/Title"), "Test Ad\nRewarded video") << "no text for it: English";
+    run(3);
+    EXPECT_EQ(system().overlay().countdown(), "Reward earned. Close the ad to collect it.");
 }
 
 TEST_F(AdmanagerTest, ARewardedVideoClosedEarlyPaysNothing) {
