@@ -2,14 +2,19 @@
 // and every panel (finish, failure with both reasons, pause, loading, the tilt hint) shown once, so every
 // text of the level is live and follows the switch. A switch reads and parses the new table and refreshes
 // every text.
-//   figure language_switch_ms <v> ms    one English <-> Turkish switch, median of 101
-//   figure language_switch_texts <n> count   live texts refreshed by each switch
+//   figure language_switch_ms <v> ms        one English <-> Turkish switch, median of 101, with the
+//                                           preferences in memory
+//   figure language_switch_saved_ms <v> ms  the same with the preferences on disk, as the game keeps
+//                                           them (the switch stores the language: one durable write)
+//   figure language_switch_texts <n> count  live texts refreshed by each switch
 // Target: <= 5 ms.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,9 +36,10 @@ struct Level {
     std::unique_ptr<Engine> engine;
     LocalizationService* service = nullptr;
 
-    Level() {
+    explicit Level(const std::string& dataDir = "") {
         oto::EngineConfig cfg;
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
+        cfg.dataDir = dataDir;
         cfg.screenWidth = 1920;
         cfg.screenHeight = 1080;
         engine = std::make_unique<Engine>(std::move(cfg));
@@ -72,8 +78,7 @@ void BM_LanguageSwitch(benchmark::State& state) {
 }
 BENCHMARK(BM_LanguageSwitch)->Unit(benchmark::kMicrosecond);
 
-void printFigures() {
-    Level level;
+double medianSwitchMs(Level& level) {
     std::vector<double> ms;
     for (int i = 0; i < 101; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
@@ -82,8 +87,23 @@ void printFigures() {
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
     }
     std::nth_element(ms.begin(), ms.begin() + long(ms.size() / 2), ms.end());
-    std::printf("figure language_switch_ms %.3f ms\n", ms[ms.size() / 2]);
-    std::printf("figure language_switch_texts %zu count\n", level.service->OnChangeLocalization.size());
+    return ms[ms.size() / 2];
+}
+
+void printFigures() {
+    {
+        Level level;
+        std::printf("figure language_switch_ms %.3f ms\n", medianSwitchMs(level));
+        std::printf("figure language_switch_texts %zu count\n", level.service->OnChangeLocalization.size());
+    }
+    char pattern[] = "/tmp/otopark-bench-XXXXXX";
+    if (const char* dir = mkdtemp(pattern)) {
+        {
+            Level level(dir);
+            std::printf("figure language_switch_saved_ms %.3f ms\n", medianSwitchMs(level));
+        }
+        std::filesystem::remove_all(dir);
+    }
 }
 
 }  // namespace
