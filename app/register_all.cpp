@@ -8,6 +8,7 @@
 #include "game/menu/menu_types.h"
 #include "game/missions/mission_types.h"
 #include "game/modes/game_manager.h"
+#include "game/modes/parking_cues.h"
 #include "game/services/services_types.h"
 #include "game/vehicle/vehicle_audio_types.h"
 #include "game/vehicle/vehicle_controller.h"
@@ -42,6 +43,7 @@ void registerAllTypes() {
     registerGearboxTypes();
     registerMissionTypes();
     registerModeTypes();
+    registerParkingCueTypes();
     registerServicesTypes();
     registerInLevelTypes();
     registerMenuTypes();

@@ -31,6 +31,8 @@ int CameraController::view() const {
 void CameraController::LateUpdate() {
     if (view() == 2)
         InteriorCam(transform(), attachTarget.get());
+    else if (view() == MobileDrag::kTopView)
+        TopDown(transform());
     else
         Tps(transform());
 }
@@ -61,6 +63,18 @@ void CameraController::Tps(Transform* rig) {
     // 1-2. Where the view aims: the car's heading swung by the orbit; the front view turns round and
     // leaves out the vertical orbit.
     wantedRotation = car->rotation() * Quat::AngleAxis(orbitX, Vec3::up());
+    if (lookBackWhenReversing && v == 0) {
+        const VehicleController* vc = playerCar.get();
+        const float along = vc ? vc->speed() : 0.0f;
+        if (along < -lookBackSpeed)
+            lookingBack = true;
+        else if (along > 0.2f || (vc && vc->throttleInput > 0.0f))
+            lookingBack = false;
+        if (lookingBack)
+            wantedRotation = wantedRotation * Quat::AngleAxis(180.0f, Vec3::up());
+    } else {
+        lookingBack = false;
+    }
     if (v == 1)
         wantedRotation = wantedRotation * Quat::AngleAxis(180.0f, Vec3::up());
     else
@@ -128,6 +142,23 @@ void CameraController::Tps(Transform* rig) {
     if (const MobileDrag* drag = m_drag.get()) {
         orbitX += drag->orbitX * orbitXSpeed * kOrbitStep;
         orbitY -= drag->orbitY * orbitYSpeed * kOrbitStep;
+    }
+}
+
+void CameraController::TopDown(Transform* rig) {
+    Transform* car = playerCarTransform.get();
+    if (!rig || !car)
+        return;
+    const float yaw = car->eulerAngles().y;
+    const Vector3 nose = Quat::Euler(0.0f, yaw, 0.0f) * Vec3::forward();
+    const VehicleController* vc = playerCar.get();
+    const float way = vc && (vc->speed() < -0.2f || vc->throttleInput < 0.0f) ? -1.0f : 1.0f;
+    rig->setPositionAndRotation(car->position() + Vec3::up() * topDownHeight + nose * topDownAhead * way,
+                                Quat::Euler(90.0f, yaw, 0.0f));
+    lookingBack = false;
+    if (pivot) {
+        pivot->transform()->setLocalPosition(Vec3::zero());
+        pivot->transform()->setLocalRotation(Quat::identity());
     }
 }
 

@@ -53,6 +53,14 @@ class CameraController : public Component {
     float TPSPitchAngle = 7.0f;       // extra downward pitch at standstill, degrees
     // true: the rig's own heading, not the smoothed car rotation, says where "behind" is.
     bool TPSFreeRotation = false;
+    // The chase view turns round to look the way the car goes while it backs up (eased by the usual
+    // rotation smoothing), and faces forwards again once the car drives forwards.
+    bool lookBackWhenReversing = false;
+    float lookBackSpeed = 0.6f;  // m/s backwards from which the view turns round
+    // The parking view from above (view 3): straight down on the car from this height, the car's
+    // nose up the screen, the view a little ahead of the car towards where it is going.
+    float topDownHeight = 13.0f;
+    float topDownAhead = 1.0f;
 
     // --- run-time state (found at start or worked out every frame)
     Ref<Rigidbody> playerRigid;
@@ -60,6 +68,7 @@ class CameraController : public Component {
     Ref<Camera> cam;
     Ref<GameObject> pivot;      // the camera's object, eased back to the rig's origin every frame
     float TPSTiltAngle = 0.0f;  // current sideways-speed roll, degrees
+    bool lookingBack = false;   // run-time: the chase view looks back over the boot
     Vector3 targetPosition{0, 0, 0};
     Vector3 collisionPos{0, 0, 0};
     Quaternion collisionRot{1, 0, 0, 0};
@@ -73,6 +82,8 @@ class CameraController : public Component {
     void InteriorCam(Transform* self, Transform* target);
     // One frame of the chase views for the rig transform `rig`.
     void Tps(Transform* rig);
+    // One frame of the view from above.
+    void TopDown(Transform* rig);
 
     void Start() override;
     void LateUpdate() override;

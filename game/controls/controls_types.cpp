@@ -6,6 +6,7 @@
 #include "game/controls/keyboard_controls.h"
 #include "game/controls/mobile_drag.h"
 #include "game/controls/ok_kontrol.h"
+#include "game/controls/reverse_lights.h"
 #include "game/controls/steer.h"
 #include "game/controls/tilt.h"
 #include "game/controls/vehicle_standard_input.h"
@@ -39,6 +40,8 @@ void registerControlsTypes() {
     r.addStatic("VehicleStandardInput.fren", &VehicleStandardInput::fren);
     r.addStatic("VehicleStandardInput.elFreni", &VehicleStandardInput::elFreni);
     r.addStatic("VehicleStandardInput.brake", &VehicleStandardInput::brake);
+    r.addStatic("VehicleStandardInput.gasTravel", &VehicleStandardInput::gasTravel);
+    r.addStatic("VehicleStandardInput.brakeTravel", &VehicleStandardInput::brakeTravel);
 
     r.component<button_ic>("button_ic")
         .field("pauseObje", &button_ic::pauseObje)
@@ -152,6 +155,11 @@ void registerControlsTypes() {
         .field("TPSYawAngle", &CameraController::TPSYawAngle)
         .field("TPSPitchAngle", &CameraController::TPSPitchAngle)
         .field("TPSFreeRotation", &CameraController::TPSFreeRotation)
+        .field("lookBackWhenReversing", &CameraController::lookBackWhenReversing)
+        .field("lookBackSpeed", &CameraController::lookBackSpeed)
+        .field("topDownHeight", &CameraController::topDownHeight)
+        .field("topDownAhead", &CameraController::topDownAhead)
+        .field("lookingBack", &CameraController::lookingBack)
         .field("targetPosition", &CameraController::targetPosition)
         .field("collisionPos", &CameraController::collisionPos)
         .field("collisionRot", &CameraController::collisionRot)
@@ -163,8 +171,12 @@ void registerControlsTypes() {
         .field("orbitX", &MobileDrag::orbitX)
         .field("orbitY", &MobileDrag::orbitY)
         .field("nextCamIndex", &MobileDrag::nextCamIndex)
+        .field("lastCycleView", &MobileDrag::lastCycleView)
         .field("camController", &MobileDrag::camController)
-        .method("NextCam", &MobileDrag::NextCam);
+        .method("NextCam", &MobileDrag::NextCam)
+        .method("TopDown", &MobileDrag::TopDown);
+
+    r.component<ReverseLights>("ReverseLights").field("lights", &ReverseLights::lights);
 
     r.component<KeyboardControls>("KeyboardControls")
         .field("gasHeld", &KeyboardControls::gasHeld)
@@ -173,6 +185,9 @@ void registerControlsTypes() {
         .field("leftHeld", &KeyboardControls::leftHeld)
         .field("rightHeld", &KeyboardControls::rightHeld)
         .field("keyAngle", &KeyboardControls::keyAngle)
+        .field("gasHeldTime", &KeyboardControls::gasHeldTime)
+        .field("brakeHeldTime", &KeyboardControls::brakeHeldTime)
+        .field("steerHeldTime", &KeyboardControls::steerHeldTime)
         .field("drag", &KeyboardControls::drag);
 }
 

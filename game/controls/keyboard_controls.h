@@ -5,16 +5,20 @@
 //   W / Up      gas pedal             S / Down      brake pedal         Space   handbrake
 //   A / Left    steer left            D / Right     steer right
 //   R           drive <-> reverse (automatic gearbox only)
-//   C           next camera view      Escape        pause / continue
+//   C           next camera view      T             the parking view from above (and back)
+//   Escape      pause / continue
 // Held controls press when their first key goes down and release when the last of their keys comes
 // up; holding a key never presses again. The driving keys only press while the panel's driving
 // controls are on screen (not while paused or after the level has ended); releases always go through.
 //
-// Steering: the keys work the arrow buttons (Sol, Sol_Cek, Sag, Sag_Cek). When the arrow scheme is
-// the one on screen its own component turns the wheel. With the steering wheel or tilt on screen,
-// this component runs the same arrow motion on an angle of its own and, while a steering key is held
-// or that angle is winding back, writes it over the scheme's angle after every Update, so the car
-// steers the same with the keys whichever scheme the player chose.
+// A key is all or nothing; a thumb is not. The keys work the controls the way a thumb would:
+// - the gas and brake keys press their pedals at once, but roll them down over a moment
+//   (VehicleStandardInput::gasTravel / brakeTravel): a tap is a light touch, a held key floors it;
+// - the steering keys turn a wheel of their own, slowly at first for small corrections and faster
+//   the longer the key is held, up to the arrows' 900 degrees a second and full lock; let go, the
+//   wheel winds back at the arrows' rate. While a steering key is held or that wheel is winding
+//   back, its angle is written over the scheme's after every Update, so the car steers the same with
+//   the keys whichever scheme the player chose (wheel, arrows or tilt).
 #include "game/controls/mobile_drag.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -31,8 +35,20 @@ class KeyboardControls : public Component {
     bool handbrakeHeld = false;
     bool leftHeld = false;
     bool rightHeld = false;
-    // The keys' own wheel angle while another scheme than the arrows is on screen, degrees.
+    // The keys' own wheel angle, degrees (positive: left).
     float keyAngle = 0.0f;
+    // Seconds the gas, the brake and the present steering direction have been held.
+    float gasHeldTime = 0.0f;
+    float brakeHeldTime = 0.0f;
+    float steerHeldTime = 0.0f;
+
+    // The thumb: pedal travel after `held` seconds on a key, 0..1.
+    static float GasTravel(float held);
+    static float BrakeTravel(float held);
+    // Turning rate of the keys' wheel after `held` seconds on a steering key, degrees a second.
+    static float SteerRate(float held);
+    // One frame of the keys' wheel: `direction` +1 left, -1 right, 0 none held.
+    static void StepWheel(float& angle, float& held, int direction, float dt);
     // The scene's drag area, whose NextCam the C key presses; found at start.
     Ref<MobileDrag> drag;
 
@@ -42,7 +58,7 @@ class KeyboardControls : public Component {
 
   private:
     bool controlsShown(const button_ic& panel) const;
-    bool arrowsRunning(const button_ic& panel) const;
+    int m_lastDirection = 0;
 };
 
 }  // namespace oto

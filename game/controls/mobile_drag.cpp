@@ -13,6 +13,10 @@ void MobileDrag::Start() {
 void MobileDrag::NextCam() {
     if (CameraController* cam = camController.get())
         cam->Reset();
+    if (nextCamIndex == kTopView) {
+        nextCamIndex = lastCycleView;
+        return;
+    }
     switch (nextCamIndex) {
         case 0:
             nextCamIndex = 1;
@@ -27,6 +31,17 @@ void MobileDrag::NextCam() {
             nextCamIndex = 1;
             break;
     }
+}
+
+void MobileDrag::TopDown() {
+    if (CameraController* cam = camController.get())
+        cam->Reset();
+    if (nextCamIndex == kTopView) {
+        nextCamIndex = lastCycleView;
+        return;
+    }
+    lastCycleView = nextCamIndex >= 0 && nextCamIndex <= 2 ? nextCamIndex : 0;
+    nextCamIndex = kTopView;
 }
 
 void MobileDrag::OnDrag(const PointerEventData& e) {

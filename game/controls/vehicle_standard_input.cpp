@@ -1,5 +1,7 @@
 #include "game/controls/vehicle_standard_input.h"
 
+#include <algorithm>
+
 #include "game/controls/steer.h"
 #include "platform/core/game_object.h"
 
@@ -24,19 +26,21 @@ void VehicleStandardInput::FixedUpdate() {
     const float f = float(fren);
     const float h = float(elFreni);
     const float b = float(brake);
+    const float gas = std::clamp(gasTravel, 0.0f, 1.0f);
+    const float pedal = std::clamp(brakeTravel, 0.0f, 1.0f);
     const float a = steer::wheelAngle;
 
     float throttle = 0.0f;
     float brakeValue = 0.0f;
     if (continuousForwardAndReverse) {
         if (f >= 1.0f) {
-            throttle = -f;  // gas in reverse drives backwards
+            throttle = -f * gas;  // gas in reverse drives backwards
         } else if (g < 1.0f) {
-            brakeValue = b;  // only the brake pedal can act
+            brakeValue = b * pedal;  // only the brake pedal can act
         } else if (vc->m_speed < -0.1f) {
             brakeValue = g;  // gas while still rolling backwards: stop the car first
         } else {
-            throttle = g;
+            throttle = g * gas;
         }
     } else if (Input::GetKey(KeyCode::LeftControl) || Input::GetKey(KeyCode::RightControl)) {
         throttle = -f;

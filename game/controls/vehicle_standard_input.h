@@ -19,6 +19,10 @@ class VehicleStandardInput : public Component {
     static inline int fren = 0;     // reverse drive demand: gas held in reverse (not the brake pedal!)
     static inline int elFreni = 0;  // handbrake held
     static inline int brake = 0;    // brake pedal held, copied every frame from button_ic::frenDurumu
+    // How far a held pedal is pushed down, 0..1. A finger on the on-screen pedals floors them (1);
+    // the desktop keys roll a pedal down over a moment, as a thumb does (KeyboardControls).
+    static inline float gasTravel = 1.0f;    // the gas pedal, forwards and in reverse
+    static inline float brakeTravel = 1.0f;  // the brake pedal
 
     // The controller that is driven; when none is set, the one on this object is taken on enable.
     Ref<VehicleController> target;

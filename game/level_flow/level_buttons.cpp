@@ -11,6 +11,7 @@
 #include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_button.h"
 #include "game/level_flow/scene_catalogue.h"
+#include "game/level_flow/ui_clicks.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
@@ -102,6 +103,12 @@ void registerLevelFlowTypes() {
     r.addStatic("Level_Lap.selectedLeveL_lap", &Level_Lap::selectedLeveL_lap);
     r.addStatic("Level_Park.selectedLeveL_park", &Level_Park::selectedLeveL_park);
     r.addStatic("Level_Ramps.selectedLeveL_ramps", &Level_Ramps::selectedLeveL_ramps);
+    r.component<UiClicks>("UiClicks")
+        .field("source", &UiClicks::source)
+        .field("click", &UiClicks::click)
+        .field("volume", &UiClicks::volume)
+        .field("wired", &UiClicks::wired)
+        .field("clicks", &UiClicks::clicks);
 }
 
 }  // namespace oto

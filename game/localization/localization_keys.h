@@ -9,6 +9,14 @@ namespace oto::LocalizationKeys {
 inline constexpr const char* thousands = "format.thousands";    // "," or ".": money's group separator
 inline constexpr const char* driftPoints = "hud.drift_points";  // "POINT: {0}": the drift score
 
-inline constexpr std::array kUsedByCode{thousands, driftPoints};
+// The parking level's objective line at the start, "Level {0} — ..." with the level's number, one
+// per manoeuvre, and the seconds left beside the time bar, "{0} s".
+inline constexpr const char* objectiveForward = "objective.forward";
+inline constexpr const char* objectiveReverse = "objective.reverse";
+inline constexpr const char* objectiveParallel = "objective.parallel";
+inline constexpr const char* secondsLeft = "hud.seconds_left";
+
+inline constexpr std::array kUsedByCode{thousands,        driftPoints,       objectiveForward,
+                                        objectiveReverse, objectiveParallel, secondsLeft};
 
 }  // namespace oto::LocalizationKeys

@@ -1,6 +1,7 @@
 // The vehicle's components and records in the registry: every field a car's scene file may set, and
 // its run-time state, so the runner's dump shows the whole car.
 #include "game/vehicle/ground_material_manager.h"
+#include "game/vehicle/parking_sensor.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/registry.h"
 #include "platform/physics/physics.h"
@@ -30,6 +31,27 @@ void registerVehicleTypes() {
         .field("marksRenderer", &GroundMaterial::marksRenderer)
         .field("particleEmitter", &GroundMaterial::particleEmitter)
         .field("surfaceType", &GroundMaterial::surfaceType);
+
+    r.component<ParkingSensor>("ParkingSensor")
+        .field("frontBumper", &ParkingSensor::frontBumper)
+        .field("rearBumper", &ParkingSensor::rearBumper)
+        .field("halfWidth", &ParkingSensor::halfWidth)
+        .field("height", &ParkingSensor::height)
+        .field("range", &ParkingSensor::range)
+        .field("steadyDistance", &ParkingSensor::steadyDistance)
+        .field("fastInterval", &ParkingSensor::fastInterval)
+        .field("slowInterval", &ParkingSensor::slowInterval)
+        .field("activeSpeed", &ParkingSensor::activeSpeed)
+        .field("cornerAngle", &ParkingSensor::cornerAngle)
+        .field("layerMask", &ParkingSensor::layerMask)
+        .field("beepSource", &ParkingSensor::beepSource)
+        .field("beep", &ParkingSensor::beep)
+        .field("bar", &ParkingSensor::bar)
+        .field("barGroup", &ParkingSensor::barGroup)
+        .field("onlyWhile", &ParkingSensor::onlyWhile)
+        .field("distance", &ParkingSensor::distance)
+        .field("sinceBeep", &ParkingSensor::sinceBeep)
+        .field("beeps", &ParkingSensor::beeps);
 
     r.component<GroundMaterialManager>("GroundMaterialManager")
         .field("groundMaterials", &GroundMaterialManager::groundMaterials);

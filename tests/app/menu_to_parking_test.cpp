@@ -61,7 +61,7 @@ bool logged(const Json& dump, const std::string& text) {
 TEST(MenuToParking, FirstLevelFromTheMenuThenNextAndTheSelectionRemembersAfterARestart) {
     TempDir dir;
     int status = -1;
-    Json d = run(dir, "--seconds 21 --input " OTOPARK_FIXTURES_DIR "/app/menu_to_level_2.jsonl", status);
+    Json d = run(dir, "--seconds 25.5 --input " OTOPARK_FIXTURES_DIR "/app/menu_to_level_2.jsonl", status);
     ASSERT_EQ(status, 0);
     ASSERT_FALSE(d.is_discarded());
     // Level 1 was finished with three stars and paid; Next opened level 2 in the same scene.

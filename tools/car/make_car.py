@@ -36,7 +36,8 @@ ROOT = "Car_0 (1)"
 # little front bias, soft-ish springs at the same ride frequency front and rear (so it sits level),
 # and a centre of mass low enough that full lock never lifts a wheel. Measured on the flat by
 # tests/content/car: about 98 km/h flat out, 0-50 km/h in 4.3 s, 50-0 km/h in 12 m, a 4.1 m
-# radius at full lock at 10 km/h, under 3 degrees of roll thrown into full lock at 90 km/h.
+# radius at full lock at 10 km/h, under 3 degrees of roll thrown into full lock at 90 km/h; a lifted
+# foot slows it by about 1.6 m/s^2.
 TUNING = {
     "mass": 1100.0,  # kg
     "wheel_radius": parts.WHEEL_RADIUS,  # m
@@ -47,10 +48,13 @@ TUNING = {
     "weight_front": 0.60,  # share of the weight on the front axle
     "com_height_offset": 0.10,  # m above the wheel centres' mean height (about 0.48 m off the ground)
     "controller": {
-        "maxSpeedForward": 28.3,  # m/s; with the drag it tops out just under 100 km/h
+        "maxSpeedForward": 32.0,  # m/s; the drag and the engine braking of the rear wheels top it out under 100 km/h
         "maxSpeedReverse": 8.0,  # m/s, 29 km/h: quick enough to back into a bay, not to race
         "tireFriction": 1.0,  # road tyres: about 1 g of grip
-        "rollingResistance": 0.02,  # 0..1; the gearbox puts this value back after a shift down
+        # 0..1 of the brakes while no pedal is held: the engine braking. A lifted foot brings the car
+        # from parking pace (9 km/h) to a stop in about 2 m; it costs nothing flat out or braking.
+        # (The manual gearbox puts 0.02 back after a shift down.)
+        "rollingResistance": 0.15,
         "antiRoll": 0.35,  # 0..1 of the way from the contact towards the centre of mass
         "maxSteerAngle": 35.0,  # degrees: a turning radius of about 4 m
         "aeroDrag": 0.22,  # N per (m/s)^2
@@ -408,6 +412,7 @@ def build():
         audio_source("DragSoft", "sounds/scrape_soft_loop.wav"),
         audio_source("Wind", "sounds/wind_loop.wav"),
         audio_source("Horn", "sounds/horn.wav", loop=False, volume=0.9),
+        audio_source("Sensor", "sounds/sensor_beep.wav", loop=False, volume=0.7),
     ])
     vaudio = {
         "type": "VehicleAudio",
@@ -429,6 +434,12 @@ def build():
     gearbox = {"type": "GearBox", "enabled": False, "differentialRatio": 4.1,
                "gearRatios": [3.3, 0.0, 3.45, 1.95, 1.3, 0.98, 0.78], "rearLight": path("Lights", "Reverse")}
 
+    # The parking sensor's rays leave from the bumper faces (the body box: 4.10 m long, its middle
+    # 0.075 m ahead of the origin) at bumper height; the HUD's distance bar is wired by the scene.
+    sensor = {"type": "ParkingSensor", "frontBumper": 2.1, "rearBumper": -1.95, "halfWidth": 0.85,
+              "height": 0.45, "range": 1.8, "beepSource": path("Audio", "Sensor"), "beep": "sounds/sensor_beep.wav"}
+    reverse_lights = {"type": "ReverseLights", "lights": path("Lights", "Reverse")}
+
     root = {
         "_about": ("The player's car, a red five-door city hatchback (4.10 x 1.78 x 1.45 m, wheelbase "
                    "2.55 m, front-wheel drive, 1100 kg). Written by tools/car/make_car.py; edit the "
@@ -443,6 +454,8 @@ def build():
             {"type": "DriverInstantiate", "drivers": "prefabs/drivers/drivers.json", "driverIndex": 0},
             vaudio,
             gearbox,
+            sensor,
+            reverse_lights,
         ],
         "children": [
             obj("Body", tag="Player", components=[lower, cabin], children=[

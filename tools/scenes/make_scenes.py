@@ -32,6 +32,11 @@ except ImportError:  # the parking area is written by its own program; the scene
     parking_world = None
 
 CAR_PREFAB = "prefabs/cars/car_0.json"
+# The car park's speed limits, m/s, on the Parking scene's car (the car itself is tuned for the road:
+# tools/car/make_car.py). Held gas creeps at 9 km/h forwards and 7 km/h backwards: a lifted foot and
+# a dab of brake stop it where the player meant. The manual gearbox's gears set their own limits.
+PARK_SPEED_FORWARD = 2.5
+PARK_SPEED_REVERSE = 2.0
 CAR = "Car_0 (1)"
 NOTE = "Written by tools/scenes/make_scenes.py; edit the generator, not this file."
 
@@ -66,7 +71,16 @@ def coming_soon_scene():
     ]}
 
 
+# ---- every scene -----------------------------------------------------------------------------------
+def ui_clicks():
+    """Every button of the scene clicks (UiClicks wires them all)."""
+    return {"name": "UiClicks", "components": [
+        {"type": "AudioSource", "playOnAwake": False, "volume": 1.0, "spatialBlend": 0},
+        {"type": "UiClicks", "source": "UiClicks", "click": "sounds/ui_click.wav"}]}
+
+
 # ---- the "Parking" scene ---------------------------------------------------------------------------
+GM_PATH = "GameManager"  # the manager, by its object
 def panel_fields():
     """Every reference of the in-car panel: HUD objects by their canvas paths, lamps, wipers and the
     horn on the car."""
@@ -123,10 +137,14 @@ def parking_scene(assets_dir, car_exists):
     car = {"prefab": CAR_PREFAB, "name": CAR,
            # The lever's knob and slots live on the HUD; both layouts use the same slots.
            "components": [{"type": "GearBox", "gearTransforms": slots, "gearTransformsLeft": slots,
-                           "gearImage": "Canvas/Control/GearLever/Track/Knob"}]}
+                           "gearImage": "Canvas/Control/GearLever/Track/Knob"},
+                          {"type": "VehicleController", "maxSpeedForward": PARK_SPEED_FORWARD,
+                           "maxSpeedReverse": PARK_SPEED_REVERSE},
+                          {"type": "ParkingSensor", "bar": "Canvas/Control/Sensor/Fill",
+                           "barGroup": "Canvas/Control/Sensor", "onlyWhile": "Canvas/Control"}]}
     rig = {"name": "CameraRig", "components": [
         {"type": "CameraController", "playerCar": CAR, "playerCarTransform": CAR,
-         "attachTarget": CAR + "/Anchors/Interior"}],
+         "attachTarget": CAR + "/Anchors/Interior", "lookBackWhenReversing": True}],
         "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 400},
             {"type": "AudioListener"}]}]}
@@ -144,6 +162,15 @@ def parking_scene(assets_dir, car_exists):
         "children": [{"name": "Music", "components": [
             {"type": "AudioSource", "clip": "sounds/music_loop.wav", "loop": True, "playOnAwake": True,
              "volume": 0, "spatialBlend": 0}]}]}
+    # What the level tells the player besides the panels: the bay lighting up, the objective line,
+    # the seconds left, the end's sounds and the counting coins.
+    cues = {"name": "Cues", "components": [
+        {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
+        {"type": "ParkingBay", "manager": GM_PATH, "tickSource": "Cues", "tick": "sounds/bay_tick.wav"},
+        {"type": "ParkingObjective", "label": "Canvas/Objective/Line", "group": "Canvas/Objective"},
+        {"type": "TimeLeftLabel", "manager": GM_PATH, "label": "Canvas/TimeLeft"},
+        {"type": "LevelEndCues", "manager": GM_PATH, "source": "Cues", "success": "sounds/park_success.wav",
+         "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"}]}
     sun = {"name": "Sun", "transform": {"rotation": [48, -35, 0]},
            "components": [{"type": "Light", "lightType": "Directional", "color": "#FFF3DD", "intensity": 1.0,
                            "shadows": True}]}
@@ -152,7 +179,7 @@ def parking_scene(assets_dir, car_exists):
     objects = list(world) + [sun, setup]
     if car_exists:
         objects.append(car)
-    objects += [rig, manager, ui_manager, {"name": "Admanager", "components": [{"type": "Admanager"}]},
+    objects += [rig, manager, cues, ui_manager, {"name": "Admanager", "components": [{"type": "Admanager"}]},
                 ui_hud.hud_canvas(panel_fields(), keyboard_components(), drag_components())]
     return {
         "name": "Parking",
@@ -189,6 +216,7 @@ def main():
         COMING_SOON: coming_soon_scene(),
     }
     for rel, data in scenes.items():
+        data["objects"].append(ui_clicks())
         write_json(os.path.join(assets, rel), data)
     write_json(os.path.join(assets, "build.json"),
                {"_note": NOTE, "scenes": [{"name": n, "path": p} for n, p in BUILD]})

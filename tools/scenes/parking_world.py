@@ -74,6 +74,7 @@ SPOT_LINE_Y = 0.009  # its outline, arrow and the tolerance square
 
 # Palette (bright low-poly; the player's car stays the most saturated thing on screen).
 ACCENT = "#00B4D8"  # the target spot
+GLOW = "#FFFFFF"  # the spot's markings' own colour: the marking_glow material tints them ACCENT
 PALETTE = {
     "asphalt": "#646B78",
     "asphalt_street": "#4F5561",
@@ -379,8 +380,9 @@ def centroid(corners):
 # Props. Each is a mesh in its own frame (origin on the ground, facing +Z) with a box collider; the
 # footprint (length along its facing, width across) is what the route checks steer around.
 class Prop:
-    def __init__(self, name, mesh, slots, collider_size, collider_y, tag="engel", materials=None):
+    def __init__(self, name, mesh, slots, collider_size, collider_y, tag="engel", materials=None, mass=0.0):
         self.name = name
+        self.mass = mass  # kg: a light prop knocked over by the car has a body of its own; 0 stays put
         self.mesh = mesh
         self.slots = slots
         self.collider_size = collider_size  # (x, y, z) metres
@@ -495,7 +497,8 @@ def tree_mesh(seed=0, scale=1.0):
 
 PROPS = {
     "parked_car": Prop("parked_car", parked_car_mesh(), ["paint", "trim"], (1.84, 1.42, 4.26), 0.75),
-    "cone": Prop("cone", cone_mesh(), ["main"], (0.40, 0.70, 0.40), 0.35),
+    # Cones are light and topple when the car touches them (the touch still ends the try).
+    "cone": Prop("cone", cone_mesh(), ["main"], (0.40, 0.70, 0.40), 0.35, mass=3.0),
     "lamp_post": Prop("lamp_post", lamp_post_mesh(), ["main"], (0.45, 6.1, 0.45), 3.05),
     "bollard": Prop("bollard", bollard_mesh(), ["main"], (0.24, 0.95, 0.24), 0.475),
     "barrier": Prop("barrier", barrier_mesh(), ["main"], (2.0, 0.8, 0.6), 0.4),
@@ -521,15 +524,17 @@ def prop_prefab(kind, paint=None):
             {"type": "MeshRenderer", "materials": materials},
             {"type": "BoxCollider", "size": [num(v) for v in p.collider_size],
              "center": [0, num(p.collider_y), 0]},
-        ],
+        ] + ([{"type": "Rigidbody", "mass": p.mass}] if p.mass else []),
     }
 
 
 def materials():
     out = {
         "lowpoly": {"shader": "lit", "flatShading": True, "properties": {"_Color": "#FFFFFF"}},
-        # Markings of the target spot stay bright in shade and at dusk.
-        "marking_glow": {"shader": "unlit", "properties": {"_Color": "#FFFFFF"}},
+        # Markings of the target spot stay bright in shade and at dusk. They are drawn white and take
+        # the spot's colour from this material, so the game can light the bay up green while the car
+        # is inside it (ParkingBay) by recolouring the level's own copy.
+        "marking_glow": {"shader": "unlit", "properties": {"_Color": ACCENT}},
     }
     for name, hexc in CAR_PAINTS.items():
         out["car_paint_" + name] = {"shader": "lit", "flatShading": True,
@@ -694,6 +699,27 @@ def build_bay_rows(w):
     for (x, z, h) in ((31.0, 0.0, 0), (-31.0, 0.0, 180), (0.0, 22.3, 270), (12.0, -22.3, 90),
                       (-12.0, -22.3, 90), (-14.0, 22.3, 270), (14.0, 22.3, 270)):
         arrow(paint, x, z, h, 2.6, PALETTE["paint"], PAINT_Y)
+
+
+def letter_r(m, x, z, h, size, col, y, slot="main"):
+    """A painted capital R, `size` m tall, upright for a driver coming along heading h."""
+    fx, fz = fwd(h)
+    rx, rz = fz, -fx
+    w = size * 0.14  # stroke
+
+    def at(u, v):  # u to the letter's right, v up the letter (along h)
+        return x + rx * u + fx * v, z + rz * u + fz * v
+
+    px, pz = at(-size * 0.22, 0)
+    m.flat_rect(px, pz, h, size, w, y, col, slot)  # the stem
+    for v in (size / 2 - w / 2, 0.0):  # the bowl's top and middle bars
+        bx, bz = at(0.0, v)
+        m.flat_rect(bx, bz, h + 90, size * 0.44, w, y, col, slot)
+    bx, bz = at(size * 0.22, size * 0.25)
+    m.flat_rect(bx, bz, h, size / 2, w, y, col, slot)  # the bowl's right side
+    leg = math.degrees(math.atan2(size * 0.44, size / 2))
+    lx, lz = at(0.0, -size * 0.25)
+    m.flat_rect(lx, lz, h - leg, math.hypot(size * 0.44, size / 2), w, y, col, slot)  # the leg
 
 
 def arrow(m, x, z, h, length, col, y, slot="main"):
@@ -1509,19 +1535,24 @@ def level_mesh(placed):
     t = 0.15
     for s in (-1, 1):
         m.flat_rect(sx + fx * s * (length - t) / 2, sz + fz * s * (length - t) / 2, sh + 90, width, t,
-                    SPOT_LINE_Y, ACCENT, "glow")
+                    SPOT_LINE_Y, GLOW, "glow")
         m.flat_rect(sx + rx * s * (width - t) / 2, sz + rz * s * (width - t) / 2, sh, length, t, SPOT_LINE_Y,
-                    ACCENT, "glow")
+                    GLOW, "glow")
     # The tolerance square (on the world axes, as the finish test measures) and its centre.
     d, t2 = DEGREE, 0.06
     for s in (-1, 1):
-        m.flat_rect(sx + s * (d - t2 / 2), sz, 0, 2 * d, t2, SPOT_LINE_Y, ACCENT, "glow")
-        m.flat_rect(sx, sz + s * (d - t2 / 2), 90, 2 * d, t2, SPOT_LINE_Y, ACCENT, "glow")
-    m.flat_rect(sx, sz, 0, 0.36, 0.06, SPOT_LINE_Y, ACCENT, "glow")
-    m.flat_rect(sx, sz, 90, 0.36, 0.06, SPOT_LINE_Y, ACCENT, "glow")
+        m.flat_rect(sx + s * (d - t2 / 2), sz, 0, 2 * d, t2, SPOT_LINE_Y, GLOW, "glow")
+        m.flat_rect(sx, sz + s * (d - t2 / 2), 90, 2 * d, t2, SPOT_LINE_Y, GLOW, "glow")
+    m.flat_rect(sx, sz, 0, 0.36, 0.06, SPOT_LINE_Y, GLOW, "glow")
+    m.flat_rect(sx, sz, 90, 0.36, 0.06, SPOT_LINE_Y, GLOW, "glow")
     # The arrow in the front half of the bay shows the way the car should face when parked.
     ax, az = sx + fx * (length / 2 - 1.15), sz + fz * (length / 2 - 1.15)
-    arrow(m, ax, az, sh, 1.3, ACCENT, SPOT_LINE_Y, "glow")
+    arrow(m, ax, az, sh, 1.3, GLOW, SPOT_LINE_Y, "glow")
+    if plan.row["kind"] == "reverse":
+        # "Reverse in": in the aisle before the bay's mouth, an arrow pointing into the bay and an R.
+        mx, mz = sx + fx * (length / 2 + 1.5), sz + fz * (length / 2 + 1.5)
+        arrow(m, mx, mz, (sh + 180) % 360, 1.6, GLOW, SPOT_LINE_Y, "glow")
+        letter_r(m, mx + rx * 1.25, mz + rz * 1.25, sh + 180, 0.9, GLOW, SPOT_LINE_Y, "glow")
     if plan.row["show"] == "finale":
         # A chequered start line across the car's way at the start.
         x0, z0, h0 = placed.start
@@ -1557,6 +1588,8 @@ def level_template(placed):
          "components": [{"type": "DestroyPin", "timer": row["time"]},
                         {"type": "SphereCollider", "radius": 0.5, "isTrigger": True}]},
         {"name": "reward", "components": [{"type": "LevelMoney", "levelMoney": row["reward"]}]},
+        # What the objective line at the start says: drive in, back in or park between the cars.
+        {"name": "info", "components": [{"type": "ParkingLevelInfo", "kind": row["kind"]}]},
         {"name": "Markings", "components": [
             {"type": "MeshFilter", "mesh": "%s/level_%02d.obj" % (LEVEL_MESH_DIR, n)},
             {"type": "MeshRenderer", "materials": [MAT_DIR + "/lowpoly.json", MAT_DIR + "/marking_glow.json"],

@@ -112,8 +112,34 @@ def control_group(drag_components):
         gear_lever(),
         button("CamButton", rect((-164, -24), (124, 124), anchor="top_right"), "btn_camera",
                clicks=[call(DRAG, "MobileDrag", "NextCam")]),
+        # The parking view from above, outside the camera button's cycle.
+        button("TopViewButton", rect((-164, -164), (124, 124), anchor="top_right"), "btn_camera", alpha(WHITE, 0.9),
+               clicks=[call(DRAG, "MobileDrag", "TopDown")],
+               children=[label("Caption", "hud.top_view", rect((0, -4), (170, 38), anchor="bottom", pivot=(0.5, 1)), 28,
+                               WHITE, bold=True)]),
+        sensor_bar(),
     ]
     return node("Control", stretch(), None, kids)
+
+
+def sensor_bar():
+    """The parking sensor's distance bar, left of the mirror: it fills as an obstacle closes in and
+    shows only while something is within the sensor's range (ParkingSensor on the car)."""
+    return node("Sensor", rect((-330, -96), (150, 64), anchor="top"), None, [
+        node("Back", stretch(), [sliced("rounded_white", (150, 64), alpha(NAVY_DARK, 0.75), raycast=False)]),
+        node("Fill", rect((0, 0), (130, 30)),
+             [image("white", ORANGE, raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]),
+    ], active=False)
+
+
+def objective():
+    """The level's one-line objective at the start ("Level 9 — back into the bay"), under the mirror;
+    ParkingObjective writes the line and fades it out."""
+    # A neutral dark strip, not the panels' navy: it is a line over the scene, not a panel.
+    return node("Objective", rect((0, -238), (1000, 90), anchor="top"), None, [
+        node("Back", stretch(), [sliced("rounded_white", (1000, 90), alpha("#101010", 0.6), raycast=False)]),
+        label("Line", "", stretch(16), 44, WHITE, bold=True, literal=True),
+    ])
 
 
 def dashboard():
@@ -150,6 +176,8 @@ def time_and_mirror():
         node("timeBarBg", rect((0, -24), (680, 64), anchor="top"), [sliced("time_bar_bg", (680, 64), raycast=False)]),
         node("timeBar", rect((0, -24), (664, 64), anchor="top"),
              [image("time_bar_fill", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]),
+        # The seconds left, just under the bar's right end (TimeLeftLabel).
+        label("TimeLeft", "", rect((330, -96), (150, 64), anchor="top"), 40, WHITE, bold=True, literal=True),
         node("MirrorFrame", rect((0, -92), (mw + 2 * f, mh + 2 * f), anchor="top"),
              [image("white", NAVY_DARK, raycast=False)]),
         # The mirror shows the rear camera's picture flipped left to right, as a mirror does.
@@ -235,6 +263,7 @@ def hud_canvas(panel_fields, keyboard_components, drag_components):
         control_group(drag_components),
         *time_and_mirror(),
         dashboard(),
+        objective(),
         button("PauseButton", rect((-24, -24), (124, 124), anchor="top_right"), "btn_pause", clicks=ic("Pause")),
         finish_panel(),
         failure_panel(),

@@ -385,6 +385,60 @@ def midi_hz(note):
     return 440.0 * 2.0 ** ((note - 69) / 12.0)
 
 
+def chime(notes, step, ring, amp=1.0):
+    """Bell-like notes (MIDI numbers) one after another, `step` s apart, each ringing for `ring` s."""
+    n = samples(step * (len(notes) - 1) + ring)
+    x = [0.0] * n
+    for k, note in enumerate(notes):
+        hz = midi_hz(note)
+        start = samples(step * k)
+        for i in range(n - start):
+            t = i / RATE
+            env = min(1.0, t / 0.004) * math.exp(-t / (ring / 4))
+            x[start + i] += amp * env * (math.sin(TWO_PI * hz * t) + 0.3 * math.sin(TWO_PI * 2 * hz * t)
+                                         + 0.12 * math.sin(TWO_PI * 3 * hz * t))
+    gate = smooth_gate(n, 0.002, 0.02)
+    return [x[i] * gate[i] for i in range(n)]
+
+
+def park_success_shot():
+    # Parked: a bright rising major arpeggio, C E G C.
+    return normalize(chime([72, 76, 79, 84], 0.09, 0.7), 0.7)
+
+
+def park_fail_shot():
+    # Failed: two low falling notes with a soft buzz, not harsh.
+    n = samples(0.75)
+    x = [0.0] * n
+    for k, (hz, at) in enumerate(((330.0, 0.0), (247.0, 0.22))):
+        start = samples(at)
+        for i in range(n - start):
+            t = i / RATE
+            env = min(1.0, t / 0.006) * math.exp(-t / 0.16)
+            saw = sum(math.sin(TWO_PI * hz * h * t) / h for h in range(1, 6))
+            x[start + i] += env * saw
+    gate = smooth_gate(n, 0.002, 0.03)
+    return normalize([x[i] * gate[i] for i in range(n)], 0.6)
+
+
+def bay_tick_shot():
+    # In the bay: a soft, short wooden tick.
+    return normalize(chime([91], 0.0, 0.08, 1.0), 0.6)
+
+
+def sensor_beep_shot():
+    # The parking sensor: a 2 kHz beep of a whole number of cycles, so it also loops as a steady tone.
+    n = samples(0.07)
+    gate = smooth_gate(n, 0.003, 0.003)
+    x = [math.sin(TWO_PI * 2000.0 * i / RATE) * gate[i] for i in range(n)]
+    return normalize(x, 0.6)
+
+
+def coin_shot():
+    # One coin counted: a tiny high double ping.
+    return normalize(chime([96, 100], 0.03, 0.09), 0.6)
+
+
 def add_circular(buf, start, tone_samples):
     """Adds a note into the loop, wrapping its tail round to the start so the loop stays seamless."""
     n = len(buf)
@@ -499,6 +553,11 @@ SHOTS = {
     "impact_soft": impact_soft_shot,
     "horn": horn_shot,
     "ui_click": ui_click_shot,
+    "park_success": park_success_shot,
+    "park_fail": park_fail_shot,
+    "bay_tick": bay_tick_shot,
+    "sensor_beep": sensor_beep_shot,
+    "coin": coin_shot,
 }
 
 

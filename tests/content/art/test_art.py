@@ -52,7 +52,8 @@ SLICED = {
 TINTABLE = ["panel_white", "rounded_white", "button_white"]
 LOOPS = ["engine_loop", "turbo_loop", "transmission_loop", "skid_loop", "offroad_loop", "scrape_hard_loop",
          "scrape_soft_loop", "wind_loop", "indicator_tick", "music_loop"]
-SHOTS = ["turbo_blowoff", "scratch", "wheel_bump", "impact_hard", "impact_soft", "horn", "ui_click"]
+SHOTS = ["turbo_blowoff", "scratch", "wheel_bump", "impact_hard", "impact_soft", "horn", "ui_click", "park_success",
+         "park_fail", "bay_tick", "sensor_beep", "coin"]
 
 
 def decode_png(path):

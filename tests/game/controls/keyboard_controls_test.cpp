@@ -78,16 +78,6 @@ TEST_F(KeysTest, AHeldKeyPressesItsControlOnceAndLettingGoReleasesIt) {
          [] { button_ic::frenDurumu = false; }, [] { return !button_ic::frenDurumu; }},
         {KeyCode::Space, "handbrake", [] { return VehicleStandardInput::elFreni == 1; },
          [] { VehicleStandardInput::elFreni = 0; }, [] { return VehicleStandardInput::elFreni == 0; }},
-        {KeyCode::A, "left", [] { return ok_kontrol::sol_deger; }, [] { ok_kontrol::sol_deger = false; },
-         [] { return !ok_kontrol::sol_deger && ok_kontrol::sol_deger2; }},
-        {KeyCode::LeftArrow, "left", [] { return ok_kontrol::sol_deger; },
-         [] { ok_kontrol::sol_deger = false; },
-         [] { return !ok_kontrol::sol_deger && ok_kontrol::sol_deger2; }},
-        {KeyCode::D, "right", [] { return ok_kontrol::sag_deger; }, [] { ok_kontrol::sag_deger = false; },
-         [] { return !ok_kontrol::sag_deger && ok_kontrol::sag_deger2; }},
-        {KeyCode::RightArrow, "right", [] { return ok_kontrol::sag_deger; },
-         [] { ok_kontrol::sag_deger = false; },
-         [] { return !ok_kontrol::sag_deger && ok_kontrol::sag_deger2; }},
     };
     load();
     for (const auto& c : cases) {
@@ -106,6 +96,28 @@ TEST_F(KeysTest, AHeldKeyPressesItsControlOnceAndLettingGoReleasesIt) {
         ok_kontrol::sol_deger2 = ok_kontrol::sag_deger2 = false;
         steer::wheelAngle = 0;
         engine->runFrames(40);  // any steering winds back
+    }
+    // The steering keys turn the keys' own wheel (no arrow button is pressed for them): held while
+    // the key is, let go when it comes up.
+    const struct {
+        KeyCode key;
+        bool KeyboardControls::*held;
+        float sign;
+    } steering[] = {{KeyCode::A, &KeyboardControls::leftHeld, 1.0f},
+                    {KeyCode::LeftArrow, &KeyboardControls::leftHeld, 1.0f},
+                    {KeyCode::D, &KeyboardControls::rightHeld, -1.0f},
+                    {KeyCode::RightArrow, &KeyboardControls::rightHeld, -1.0f}};
+    for (const auto& c : steering) {
+        SCOPED_TRACE(keyName(c.key));
+        press(c.key);
+        engine->runFrames(3);
+        EXPECT_TRUE(keys->*c.held);
+        EXPECT_GT(steer::wheelAngle * c.sign, 0.0f);
+        EXPECT_FALSE(ok_kontrol::sol_deger || ok_kontrol::sag_deger) << "the arrows are not pressed";
+        release(c.key);
+        EXPECT_FALSE(keys->*c.held);
+        engine->runFrames(40);
+        EXPECT_EQ(steer::wheelAngle, 0.0f) << "wound back";
     }
 }
 
@@ -128,13 +140,15 @@ TEST_F(KeysTest, HoldingTheGasKeyDrivesTheCar) {
     VehicleController* car = engine->find("Car")->GetComponent<VehicleController>();
     press(KeyCode::W);
     engine->runFrames(3);
+    EXPECT_GT(car->throttleInput, 0.4f) << "gas at once, lightly";
+    engine->runFrames(60);
     EXPECT_EQ(car->throttleInput, 1.0f);
     release(KeyCode::W);
     engine->runFrames(3);
     EXPECT_EQ(car->throttleInput, 0.0f);
 }
 
-TEST_F(KeysTest, TheSteeringKeysTurnTheWheelLikeTheArrowsUnderEveryScheme) {
+TEST_F(KeysTest, TheSteeringKeysTurnTheWheelLikeAThumbUnderEveryScheme) {
     const struct {
         int control;
         float restAngle;  // what the scheme's own writer holds once the keys let go
@@ -147,13 +161,17 @@ TEST_F(KeysTest, TheSteeringKeysTurnTheWheelLikeTheArrowsUnderEveryScheme) {
         EXPECT_NEAR(steer::wheelAngle, c.restAngle, 1e-3f);
 
         key(KeyCode::A, true);
-        engine->runFrames(18);  // 0.3 s at 900 degrees a second
-        EXPECT_NEAR(steer::wheelAngle, 270.0f, 1e-2f);
-        engine->runFrames(30);
+        engine->runFrames(6);  // 0.1 s: a small correction, far less than the arrows' 90 degrees
+        EXPECT_GT(steer::wheelAngle, 20.0f);
+        EXPECT_LT(steer::wheelAngle, 40.0f);
+        engine->runFrames(12);  // 0.3 s: faster now
+        EXPECT_GT(steer::wheelAngle, 120.0f);
+        EXPECT_LT(steer::wheelAngle, 200.0f);
+        engine->runFrames(42);  // 1 s in all
         EXPECT_EQ(steer::wheelAngle, 500.0f) << "full lock";
         key(KeyCode::A, false);
         engine->runFrames(18);
-        EXPECT_NEAR(steer::wheelAngle, 230.0f, 1e-2f) << "winds back at the same rate";
+        EXPECT_NEAR(steer::wheelAngle, 230.0f, 1e-2f) << "winds back at the arrows' rate";
         engine->runFrames(30);
         EXPECT_NEAR(steer::wheelAngle, c.restAngle, 1e-3f) << "the scheme has the wheel again";
 
@@ -166,6 +184,55 @@ TEST_F(KeysTest, TheSteeringKeysTurnTheWheelLikeTheArrowsUnderEveryScheme) {
         resetControlStatics();
         button_ic::instance = panel;  // still the level's panel until the next load replaces it
     }
+}
+
+TEST_F(KeysTest, TheThumbsRatesAndPedalTravelGrowWithTheHold) {
+    const struct {
+        float held;
+        float gasLo, gasHi, brakeLo, brakeHi, rateLo, rateHi;
+    } cases[] = {
+        {0.0f, 0.44f, 0.46f, 0.59f, 0.61f, 269.0f, 271.0f},  // a first touch
+        {0.2f, 0.50f, 0.65f, 0.80f, 0.95f, 500.0f, 600.0f},
+        {0.5f, 0.80f, 0.98f, 1.0f, 1.0f, 900.0f, 900.0f},
+        {2.0f, 1.0f, 1.0f, 1.0f, 1.0f, 900.0f, 900.0f},  // floored, full rate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.held);
+        EXPECT_GE(KeyboardControls::GasTravel(c.held), c.gasLo);
+        EXPECT_LE(KeyboardControls::GasTravel(c.held), c.gasHi);
+        EXPECT_GE(KeyboardControls::BrakeTravel(c.held), c.brakeLo);
+        EXPECT_LE(KeyboardControls::BrakeTravel(c.held), c.brakeHi);
+        EXPECT_GE(KeyboardControls::SteerRate(c.held), c.rateLo);
+        EXPECT_LE(KeyboardControls::SteerRate(c.held), c.rateHi);
+    }
+}
+
+TEST_F(KeysTest, HeldPedalKeysRollThePedalsDownAndLettingGoGivesTheTouchPedalsBack) {
+    load();
+    VehicleController* car = engine->find("Car")->GetComponent<VehicleController>();
+    press(KeyCode::W);
+    engine->runFrames(2);
+    EXPECT_GT(car->throttleInput, 0.4f);
+    EXPECT_LT(car->throttleInput, 0.6f) << "a key just pressed is a light touch";
+    engine->runFrames(60);
+    EXPECT_EQ(car->throttleInput, 1.0f) << "held, it floors the pedal";
+    release(KeyCode::W);
+    EXPECT_EQ(VehicleStandardInput::gasTravel, 1.0f) << "the on-screen pedal floors at once again";
+
+    press(KeyCode::S);
+    engine->runFrames(2);
+    EXPECT_GT(car->brakeInput, 0.55f);
+    EXPECT_LT(car->brakeInput, 0.8f);
+    engine->runFrames(30);
+    EXPECT_EQ(car->brakeInput, 1.0f);
+    release(KeyCode::S);
+    EXPECT_EQ(VehicleStandardInput::brakeTravel, 1.0f);
+
+    // The on-screen pedal is not a thumb: pressed, it is floored from the first step.
+    panel->Gaz();
+    engine->runFrames(2);
+    EXPECT_EQ(car->throttleInput, 1.0f);
+    panel->Gaz_Cek();
 }
 
 TEST_F(KeysTest, RSwapsDriveAndReverseOnlyWithTheAutomaticGearbox) {
@@ -187,6 +254,27 @@ TEST_F(KeysTest, RSwapsDriveAndReverseOnlyWithTheAutomaticGearbox) {
     press(KeyCode::R);
     EXPECT_FALSE(panel->vitesDurumu);
     EXPECT_FALSE(engine->find("Canvas/Control/R", true)->activeSelf()) << "no D/R in manual mode";
+}
+
+TEST_F(KeysTest, TIsTheTopViewButtonOutsideTheCameraCycle) {
+    load();
+    MobileDrag* drag = engine->find("Canvas/Control/DragArea")->GetComponent<MobileDrag>();
+    press(KeyCode::C);
+    release(KeyCode::C);
+    ASSERT_EQ(drag->nextCamIndex, 1);
+    press(KeyCode::T);
+    EXPECT_EQ(drag->nextCamIndex, MobileDrag::kTopView);
+    engine->runFrames(5);
+    EXPECT_EQ(drag->nextCamIndex, MobileDrag::kTopView) << "held: one press";
+    release(KeyCode::T);
+    press(KeyCode::T);
+    release(KeyCode::T);
+    EXPECT_EQ(drag->nextCamIndex, 1) << "again: back to the view the player had";
+    press(KeyCode::T);
+    release(KeyCode::T);
+    press(KeyCode::C);
+    release(KeyCode::C);
+    EXPECT_EQ(drag->nextCamIndex, 1) << "the camera button also leaves the view from above";
 }
 
 TEST_F(KeysTest, CIsTheCameraButton) {

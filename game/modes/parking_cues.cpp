@@ -1,0 +1,193 @@
+#include "game/modes/parking_cues.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/level_flow/level_buttons.h"
+#include "game/localization/localization_service.h"
+#include "game/modes/game_manager.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
+
+namespace oto {
+
+// ---- the bay ---------------------------------------------------------------------------------------
+
+void ParkingBay::Start() {
+    // The level template is built by the set-up before any Start: its markings sit beside the spot.
+    if (!markings) {
+        if (GameObject* spot = GameObject::Find("finish"))
+            if (Transform* level = spot->transform()->parent())
+                for (Transform* child : level->children())
+                    if (child->gameObject()->name == "Markings")
+                        markings = child->gameObject()->GetComponent<MeshRenderer>();
+    }
+    if (MeshRenderer* r = markings.get()) {
+        std::vector<Material*> own = r->materials();
+        if (glowSlot >= 0 && glowSlot < int(own.size()) && own[size_t(glowSlot)])
+            levelColor = own[size_t(glowSlot)]->GetColor("_Color");
+    }
+}
+
+void ParkingBay::Update() {
+    const GameManager* m = manager.get();
+    const bool now = m && m->boolCheck ? GameManager::EndGameState : (m ? inside : false);
+    if (now && !inside)
+        if (AudioSource* s = tickSource.get(); s && tick)
+            s->PlayOneShot(tick, tickVolume);
+    inside = now;
+
+    const float target = inside ? 1.0f : 0.0f;
+    const float step = std::clamp(fadeRate * Time::deltaTime(), 0.0f, 1.0f);
+    const float before = lit;
+    lit += (target - lit) * step;
+    if (std::fabs(target - lit) < 1e-3f)
+        lit = target;
+    if (lit == before)
+        return;
+    if (MeshRenderer* r = markings.get()) {
+        std::vector<Material*> own = r->materials();
+        if (glowSlot >= 0 && glowSlot < int(own.size()) && own[size_t(glowSlot)])
+            own[size_t(glowSlot)]->SetColor("_Color", Color::Lerp(levelColor, insideColor, lit));
+    }
+}
+
+// ---- the objective ---------------------------------------------------------------------------------
+
+std::string ParkingObjective::LineFor(int number, const std::string& kind) const {
+    const std::string& key = kind == "reverse" ? reverseKey : kind == "parallel" ? parallelKey : forwardKey;
+    return localizedFormat(key, {std::to_string(number)});
+}
+
+void ParkingObjective::Start() {
+    const ParkingLevelInfo* info = FindObjectOfType<ParkingLevelInfo>();
+    const int number = std::max(Level_Park::selectedLeveL_park, 0) + 1;
+    if (Text* t = label.get())
+        t->text = LineFor(number, info ? info->kind : std::string("forward"));
+    if (GameObject* g = group.get())
+        g->SetActive(true);
+    shownFor = 0;
+}
+
+void ParkingObjective::Update() {
+    GameObject* g = group.get();
+    if (g && !g->activeSelf())
+        return;
+    shownFor += Time::deltaTime();
+    if (Text* t = label.get()) {
+        const float fade = std::clamp((shownFor - seconds) / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
+        t->color.a = 1.0f - fade;
+    }
+    if (shownFor >= seconds + fadeSeconds && g)
+        g->SetActive(false);
+}
+
+// ---- the seconds left ------------------------------------------------------------------------------
+
+void TimeLeftLabel::Update() {
+    const GameManager* m = manager.get();
+    Text* t = label.get();
+    if (!m || !t)
+        return;
+    const int left = std::max(0, int(std::ceil(m->timer2 - 1e-4f)));
+    // Formatted only when the whole second changes.
+    if (left != m_shown) {
+        m_shown = left;
+        t->text = localizedFormat(key, {std::to_string(left)});
+    }
+    const Color c = m->timer2 <= lowSeconds ? lowColor : normalColor;
+    if (!(t->color == c))
+        t->color = c;
+}
+
+// ---- the level's end -------------------------------------------------------------------------------
+
+void LevelEndCues::Update() {
+    GameManager* m = manager.get();
+    if (!m)
+        return;
+    if (!ended && !m->boolCheck) {
+        // The manager's checks stopped this frame: the finish or the failure panel is open.
+        ended = true;
+        const GameObject* panel = m->Levelfinish.get();
+        finished = panel && panel->activeInHierarchy();
+        if (AudioSource* s = source.get()) {
+            if (finished && success)
+                s->PlayOneShot(success);
+            else if (!finished && failure)
+                s->PlayOneShot(failure);
+        }
+        if (finished && m->giveMoney) {
+            counting = 0;
+            ticksPlayed = 0;
+            m->giveMoney->text = std::to_string(0);  // the count starts from nothing
+        }
+        return;
+    }
+    if (counting < 0)
+        return;
+    counting += Time::deltaTime();
+    const float k = std::clamp(counting / std::max(countSeconds, 1e-3f), 0.0f, 1.0f);
+    const float eased = 1.0f - (1.0f - k) * (1.0f - k);  // quick at first, settling on the sum
+    if (Text* t = m->giveMoney.get())
+        t->text = std::to_string(int(std::round(float(m->levelMoney) * eased)));
+    const int due = int(k * float(coinTicks));
+    if (due > ticksPlayed) {
+        ticksPlayed = due;
+        if (AudioSource* s = source.get(); s && coin)
+            s->PlayOneShot(coin, 0.6f);
+    }
+    if (k >= 1.0f)
+        counting = -1;
+}
+
+void registerParkingCueTypes() {
+    Registry& r = Registry::get();
+    if (r.has("ParkingBay"))
+        return;
+    r.component<ParkingLevelInfo>("ParkingLevelInfo").field("kind", &ParkingLevelInfo::kind);
+    r.component<ParkingBay>("ParkingBay")
+        .field("manager", &ParkingBay::manager)
+        .field("insideColor", &ParkingBay::insideColor)
+        .field("fadeRate", &ParkingBay::fadeRate)
+        .field("glowSlot", &ParkingBay::glowSlot)
+        .field("tickSource", &ParkingBay::tickSource)
+        .field("tick", &ParkingBay::tick)
+        .field("tickVolume", &ParkingBay::tickVolume)
+        .field("inside", &ParkingBay::inside)
+        .field("lit", &ParkingBay::lit)
+        .field("levelColor", &ParkingBay::levelColor)
+        .field("markings", &ParkingBay::markings);
+    r.component<ParkingObjective>("ParkingObjective")
+        .field("label", &ParkingObjective::label)
+        .field("group", &ParkingObjective::group)
+        .field("forwardKey", &ParkingObjective::forwardKey)
+        .field("reverseKey", &ParkingObjective::reverseKey)
+        .field("parallelKey", &ParkingObjective::parallelKey)
+        .field("seconds", &ParkingObjective::seconds)
+        .field("fadeSeconds", &ParkingObjective::fadeSeconds)
+        .field("shownFor", &ParkingObjective::shownFor);
+    r.component<TimeLeftLabel>("TimeLeftLabel")
+        .field("manager", &TimeLeftLabel::manager)
+        .field("label", &TimeLeftLabel::label)
+        .field("key", &TimeLeftLabel::key)
+        .field("lowSeconds", &TimeLeftLabel::lowSeconds)
+        .field("normalColor", &TimeLeftLabel::normalColor)
+        .field("lowColor", &TimeLeftLabel::lowColor);
+    r.component<LevelEndCues>("LevelEndCues")
+        .field("manager", &LevelEndCues::manager)
+        .field("source", &LevelEndCues::source)
+        .field("success", &LevelEndCues::success)
+        .field("failure", &LevelEndCues::failure)
+        .field("coin", &LevelEndCues::coin)
+        .field("countSeconds", &LevelEndCues::countSeconds)
+        .field("coinTicks", &LevelEndCues::coinTicks)
+        .field("ended", &LevelEndCues::ended)
+        .field("finished", &LevelEndCues::finished)
+        .field("counting", &LevelEndCues::counting)
+        .field("ticksPlayed", &LevelEndCues::ticksPlayed);
+}
+
+}  // namespace oto

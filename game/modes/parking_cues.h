@@ -1,0 +1,110 @@
+#pragma once
+// What the parking level tells the player besides the manager's panels: the bay that lights up
+// green while the car is inside the finish square (with a soft tick as it gets there), the level's
+// one-line objective at the start, the seconds left beside the time bar, and the sounds and the
+// counting coins when the level ends. None of them changes how the level is decided; they read the
+// manager (GameManager) and the car and only show or play.
+#include <memory>
+#include <string>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/math/math.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/text.h"
+
+namespace oto {
+
+class GameManager;
+
+// On a level template: which manoeuvre the level asks for ("forward", "reverse" or "parallel").
+class ParkingLevelInfo : public Component {
+  public:
+    std::string kind = "forward";
+};
+
+// The bay's lit markings (the level's "Markings" beside its "finish") take `insideColor` while the
+// manager's finish test holds (GameManager::EndGameState) and go back to the level's own colour
+// when it no longer does; entering plays `tick` once.
+class ParkingBay : public Component {
+  public:
+    Ref<GameManager> manager;
+    Color insideColor{0.20f, 0.85f, 0.35f, 1.0f};
+    float fadeRate = 12.0f;  // per second: how quickly the colour follows
+    int glowSlot = 1;        // the markings' material that carries the bay's outline
+    Ref<AudioSource> tickSource;
+    std::shared_ptr<AudioClip> tick;
+    float tickVolume = 0.5f;
+
+    // Run-time state.
+    bool inside = false;
+    float lit = 0;  // 0 the level's colour .. 1 the inside colour
+    Color levelColor{1, 1, 1, 1};
+    Ref<MeshRenderer> markings;
+
+    void Start() override;
+    void Update() override;
+};
+
+// The objective line at the start: "Level 9 — back into the bay", shown for `seconds`, then faded.
+// Each key's text (in the player's language) holds "{0}" where the level's number goes.
+class ParkingObjective : public Component {
+  public:
+    Ref<Text> label;
+    Ref<GameObject> group;  // shown with the line, hidden when it has faded
+    std::string forwardKey = "objective.forward";
+    std::string reverseKey = "objective.reverse";
+    std::string parallelKey = "objective.parallel";
+    float seconds = 3.5f;
+    float fadeSeconds = 0.6f;
+
+    // Run-time state.
+    float shownFor = 0;
+
+    void Start() override;
+    void Update() override;
+    // The line for level `number` (1-based) of the given kind.
+    std::string LineFor(int number, const std::string& kind) const;
+};
+
+// The seconds left, whole and rounded up, beside the time bar ("42 s", the text of `key` with the
+// number for {0}); warns in `lowColor` in the last `lowSeconds`.
+class TimeLeftLabel : public Component {
+  public:
+    Ref<GameManager> manager;
+    Ref<Text> label;
+    std::string key = "hud.seconds_left";
+    float lowSeconds = 10;
+    Color normalColor{1, 1, 1, 1};
+    Color lowColor{1.0f, 0.35f, 0.3f, 1.0f};
+
+    void Update() override;
+
+  private:
+    int m_shown = -1;  // the whole seconds on the label
+};
+
+// The level's end, heard and counted: a success or a failure sound as the manager's panel opens,
+// and on a finish the coins on the panel count up from 0 to the reward paid.
+class LevelEndCues : public Component {
+  public:
+    Ref<GameManager> manager;
+    Ref<AudioSource> source;
+    std::shared_ptr<AudioClip> success, failure, coin;
+    float countSeconds = 1.2f;  // how long the coins take to count up
+    int coinTicks = 12;         // coin sounds along the way
+
+    // Run-time state.
+    bool ended = false;
+    bool finished = false;
+    float counting = -1;  // seconds into the count, -1 before it starts or after it ends
+    int ticksPlayed = 0;
+
+    void Update() override;
+};
+
+void registerParkingCueTypes();
+
+}  // namespace oto
