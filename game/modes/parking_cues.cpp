@@ -32,11 +32,14 @@ void ParkingBay::Start() {
 }
 
 void ParkingBay::Update() {
-    const GameManager* m = manager.get();
-    const bool now = m && m->boolCheck ? GameManager::EndGameState : (m ? inside : false);
-    if (now && !inside)
+    // The manager's finish test; once the level is over it is no longer run and its last answer
+    // stands (a car that finished stays in a green bay).
+    const bool now = manager.get() && GameManager::EndGameState;
+    if (now && !inside) {
+        ++ticks;
         if (AudioSource* s = tickSource.get(); s && tick)
             s->PlayOneShot(tick, tickVolume);
+    }
     inside = now;
 
     const float target = inside ? 1.0f : 0.0f;
@@ -157,6 +160,7 @@ void registerParkingCueTypes() {
         .field("tick", &ParkingBay::tick)
         .field("tickVolume", &ParkingBay::tickVolume)
         .field("inside", &ParkingBay::inside)
+        .field("ticks", &ParkingBay::ticks)
         .field("lit", &ParkingBay::lit)
         .field("levelColor", &ParkingBay::levelColor)
         .field("markings", &ParkingBay::markings);

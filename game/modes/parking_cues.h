@@ -40,6 +40,7 @@ class ParkingBay : public Component {
 
     // Run-time state.
     bool inside = false;
+    int ticks = 0;  // times the car has come into the square
     float lit = 0;  // 0 the level's colour .. 1 the inside colour
     Color levelColor{1, 1, 1, 1};
     Ref<MeshRenderer> markings;

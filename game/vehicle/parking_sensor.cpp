@@ -16,11 +16,14 @@ void ParkingSensor::OnEnable() {
 
 float ParkingSensor::castEnd(float z, float sign) {
     Transform* t = transform();
-    const float x = halfWidth * 0.6f;
+    // Six straight rays 0.38 half-widths apart (closer than a cone is wide), and the two corners
+    // turned outwards.
     const float turn = cornerAngle * Mathf::Deg2Rad;
     const struct {
         float x, dx;
-    } rays[] = {{-x, 0.0f}, {x, 0.0f}, {-halfWidth, -std::sin(turn)}, {halfWidth, std::sin(turn)}};
+    } rays[] = {{-0.95f * halfWidth, 0.0f},    {-0.57f * halfWidth, 0.0f}, {-0.19f * halfWidth, 0.0f},
+                {0.19f * halfWidth, 0.0f},     {0.57f * halfWidth, 0.0f},  {0.95f * halfWidth, 0.0f},
+                {-halfWidth, -std::sin(turn)}, {halfWidth, std::sin(turn)}};
     float nearest = -1;
     for (const auto& r : rays) {
         const float dz = r.dx == 0.0f ? 1.0f : std::cos(turn);

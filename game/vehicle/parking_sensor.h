@@ -5,8 +5,9 @@
 // small distance bar on the HUD. It only works at parking pace and while the driving controls are
 // on screen.
 //
-// Four rays per end: two straight out near the corners and two from the corners turned outwards,
-// cast at bumper height in the car's own frame, against everything but the car itself and triggers.
+// Eight rays per end, cast at bumper height in the car's own frame against everything but the car
+// itself and triggers: six straight out across the bumper, closer together than a cone is wide, and
+// two from the corners turned outwards.
 #include <memory>
 
 #include "platform/audio/audio_clip.h"

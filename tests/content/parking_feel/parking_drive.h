@@ -75,8 +75,29 @@ class Session {
         inputSystem().push(e);
     }
     void frame() {
+        if (m_player)
+            m_player->deliverUntil(time);
         engine->frame(kFrame);
         time += kFrame;
+    }
+    // Plays script lines (the runner's --input format) from now on, their times counted from now.
+    void script(const std::string& lines) {
+        std::string error;
+        auto events = parseInputScript(lines, error);
+        if (!events)
+            return;
+        for (ScriptEvent& e : *events)
+            e.t += time;
+        m_player = std::make_unique<ScriptPlayer>(std::move(*events));
+    }
+    // Puts the car at (x, z) facing `heading`, as the runner's "set" does, at the next frame.
+    void placeCar(float x, float z, float heading) {
+        nlohmann::json set = {{"t", 0},
+                              {"type", "set"},
+                              {"path", "Car_0 (1)"},
+                              {"position", {x, 0.03, z}},
+                              {"rotation", {0, heading, 0}}};
+        script(set.dump() + "\n");
     }
     void seconds(double s) {
         for (double end = time + s - 1e-9; time < end;)
@@ -95,6 +116,9 @@ class Session {
     VehicleController* controller = nullptr;
     Rigidbody* body = nullptr;
     double time = 0;
+
+  private:
+    std::unique_ptr<ScriptPlayer> m_player;
 };
 
 // A plain W-then-S try: W held for `hold` seconds from half a second into the level, then S held
