@@ -23,8 +23,8 @@
 
 namespace oto {
 
-// Every component type of the platform and the game, after the engine exists (some modules add
-// their system to it as they register).
+// Every component type of the platform and the game. Registering only registers: the engine
+// systems are installed by installEngineSystems().
 void registerAllTypes() {
     registerCoreTypes();
     registerPhysicsTypes();

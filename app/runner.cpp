@@ -20,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/ui.h"
 
 namespace oto {
@@ -591,13 +592,13 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     cfg.frameStep = o.dt;
     cfg.seed = o.seed;
     Engine engine(std::move(cfg));
+    // Every engine system, in frame order, before any type or scene can ask for one.
+    EngineSystemsOptions systems;
+    systems.window = window.get();
+    installEngineSystems(engine, systems);
     registerAllTypes();
     if (registerExtra)
         registerExtra();
-    // Systems in frame order: input first (the UI reads what it gathered), then the UI's events, physics.
-    inputSystem();
-    installUi();
-    PhysicsWorld::install(engine);
 
     bool loaded = o.scene.empty() ? engine.loadSceneNow(o.sceneIndex) : engine.loadSceneNow(o.scene);
     if (!loaded) {
@@ -615,7 +616,7 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     if (window) {
         engine.setScreenSize(window->drawableWidth(), window->drawableHeight());
         audioSystem().setBackend(makeAudioBackend(AudioOutput::Device));
-        Renderer* renderer = engine.addSystem(std::make_unique<Renderer>(*window));
+        Renderer* renderer = engine.system<Renderer>();
         // With --frames or --seconds the run is a fixed number of fixed-step frames (screenshots,
         // scripted runs); otherwise the game runs on the wall clock until the player closes it.
         bool bounded = o.frames || o.seconds;

@@ -25,6 +25,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -43,8 +44,9 @@ struct Level {
         cfg.screenWidth = 1920;
         cfg.screenHeight = 1080;
         engine = std::make_unique<Engine>(std::move(cfg));
+        oto::installEngineSystems(*engine);
         oto::registerAllTypes();
-        oto::installUi();
+        oto::registerUiTypes();
         oto::PhysicsWorld::install(*engine);
         oto::Log::setStderr(false);
         oto::Level_Park::selectedLeveL_park = 0;

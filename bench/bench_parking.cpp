@@ -38,6 +38,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -110,9 +111,10 @@ struct Level {
         cfg.dataDir = dataDir;
         cfg.frameStep = kFrame;
         engine = std::make_unique<oto::Engine>(std::move(cfg));
+        oto::installEngineSystems(*engine);
         oto::registerAllTypes();
         oto::inputSystem();
-        oto::installUi();
+        oto::registerUiTypes();
         oto::PhysicsWorld::install(*engine);
         if (window) {
             engine->setScreenSize(window->drawableWidth(), window->drawableHeight());

@@ -33,6 +33,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/systems/engine_systems.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ struct OurWorld {
         oto::EngineConfig cfg;
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         engine = std::make_unique<oto::Engine>(std::move(cfg));
+        oto::installEngineSystems(*engine);
         world = &oto::PhysicsWorld::install(*engine);
         oto::GameObject* ground = oto::GameObject::Create("Ground");
         ground->transform()->setPosition({0, -0.5f, 0});

@@ -41,6 +41,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/text_mesh.h"
 #include "platform/render/window.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/ui.h"
 
 namespace {
@@ -60,8 +61,9 @@ struct Session {
         cfg.screenWidth = kWidth;
         cfg.screenHeight = kHeight;
         engine = std::make_unique<oto::Engine>(std::move(cfg));
+        oto::installEngineSystems(*engine);
         oto::registerRenderTypes();
-        oto::installUi();
+        oto::registerUiTypes();
         std::string error;
         oto::WindowOptions options;
         options.vsync = false;  // measure our work, not the display's refresh

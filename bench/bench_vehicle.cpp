@@ -26,6 +26,7 @@
 #include "platform/core/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/systems/engine_systems.h"
 
 namespace oto {
 namespace {
@@ -64,6 +65,7 @@ struct OurWorld {
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         cfg.frameStep = frameStep;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerVehicleTypes();
         PhysicsWorld::install(*engine);
         const float h = kGroundHalf;

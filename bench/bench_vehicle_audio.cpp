@@ -17,6 +17,7 @@
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
+#include "platform/systems/engine_systems.h"
 
 namespace oto {
 namespace {
@@ -33,6 +34,7 @@ std::unique_ptr<Car> makeCar() {
     EngineConfig cfg;
     cfg.assetsDir = OTOPARK_ASSETS_DIR;
     car->engine = std::make_unique<Engine>(std::move(cfg));
+    oto::installEngineSystems(*car->engine);
     registerVehicleAudioTypes();
     GameObject* go = GameObject::Create("Car");
     go->SetActive(false);

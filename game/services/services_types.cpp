@@ -12,12 +12,10 @@
 namespace oto {
 
 void registerServicesTypes() {
-    // Each engine needs its ads system, even when the types are registered already.
-    ads::installAds();
     // The test ads speak the player's language too: their words come from the game's tables (the
     // stand-in keeps its English for a key the tables lack, or while there is no text service).
     registerLocalizationTypes();
-    if (Engine::exists())
+    if (Engine::exists() && Engine::get().system<ads::AdsSystem>())
         ads::adsSystem().overlay().setTextSource([](const std::string& key, const std::string&) {
             std::string text;
             // The live service only: the ads' own hooks never make one.

@@ -269,10 +269,7 @@ bool AudioSystem::stepVoice(AudioVoice& v, const VoiceParams& p, bool paused, bo
 }
 
 AudioSystem& audioSystem() {
-    Engine& engine = Engine::get();
-    if (auto* s = engine.system<AudioSystem>())
-        return *s;
-    return *engine.addSystem(std::make_unique<AudioSystem>());
+    return Engine::get().requiredSystem<AudioSystem>("AudioSystem");
 }
 
 void registerAudioTypes() {

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <typeindex>
@@ -28,25 +28,11 @@
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
 #include "platform/core/random.h"
+#include "platform/core/scene.h"
 #include "platform/core/time.h"
 #include "platform/prefs/prefs_store.h"
 
 namespace oto {
-
-class Scene {
-  public:
-    std::string name;
-    int buildIndex = -1;
-    std::string path;                                    // file under assets/, empty for a scene made in code
-    nlohmann::json settings = nlohmann::json::object();  // the file's top-level "settings" (look)
-    const std::vector<GameObject*>& rootObjects() const { return m_roots; }
-    size_t objectCount() const { return m_objects.size(); }
-
-  private:
-    friend class Engine;
-    std::vector<std::unique_ptr<GameObject>> m_objects;  // owned, any order
-    std::vector<GameObject*> m_roots;                    // hierarchy order
-};
 
 // A piece of the platform that runs inside the frame loop (physics, input, UI events, rendering).
 // Systems run in the order they were added; one added during a frame joins that frame's later phases.
@@ -113,7 +99,7 @@ class Engine {
     // Loads a scene from JSON already in memory (tests build scenes in code).
     bool loadSceneFromJson(const nlohmann::json& scene, const std::string& fileName);
     bool hasPendingLoad() const { return m_pendingLoad.has_value(); }
-    Scene& activeScene() { return *m_active; }
+    Scene& activeScene();
     const std::vector<BuildEntry>& buildList() const { return m_buildList; }
     int buildIndexOf(const std::string& name) const;
     using SceneListener = std::function<void(Scene&)>;
@@ -184,6 +170,19 @@ class Engine {
         cached = {m_systemsStamp, found};
         return found;
     }
+    // The system of type T that the platform's getters (inputSystem(), tweenSystem(), …) hand out.
+    // Systems are installed once, in frame order, by installEngineSystems(); asking for one that
+    // was never installed is a programmer error: an error line naming it, an assertion, and (with
+    // assertions off) the system is added late so the program carries on.
+    template <class T>
+    T& requiredSystem(const char* typeName) {
+        if (T* s = system<T>())
+            return *s;
+        missingSystem(typeName);
+        return *addSystem(std::make_unique<T>());
+    }
+    // Every system in the order the frame runs them.
+    const std::vector<std::unique_ptr<EngineSystem>>& systems() const { return m_systems; }
     PrefsStore& prefs() { return *m_prefs; }
     TimeState& timeState() { return m_time; }
     RandomGenerator& random() { return m_random; }
@@ -202,9 +201,22 @@ class Engine {
     void stopRoutines(Component& owner);
     size_t runningRoutineCount() const;
 
-    // --- the object model's internals (GameObject, Component, Transform and the loader call these)
-    void reparent(GameObject& child, GameObject* newParent);
+    // Where a root object stands among its scene's roots (draw order of root canvases).
     int rootIndex(const GameObject& object) const;
+
+  public:
+    struct Routine;  // a running routine (public so the awaitables can reach the current one)
+
+  private:
+    // The object model (GameObject, Component, Transform), the loader and the prefab cache drive
+    // the engine's lists through these; game code goes through those classes.
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+    friend class SceneLoader;
+    friend struct SceneLoaderAccess;
+    friend class Resources;
+    void reparent(GameObject& child, GameObject* newParent);
     void setRootIndex(GameObject& object, int index);
     GameObject* newObject(const std::string& name, Scene* scene);  // no hooks yet
     void componentAdded(Component& c);
@@ -212,12 +224,8 @@ class Engine {
     void setEnabled(Component& c, bool enabled);
     void runCreationHooks(GameObject& root);
     void runCreationHooks(const std::vector<GameObject*>& roots);
-    Scene& templates() { return *m_templates; }
+    Scene& templates();
 
-  public:
-    struct Routine;  // a running routine (public so the awaitables can reach the current one)
-
-  private:
     struct PendingDestroy {
         Ref<GameObject> object;
         Ref<Component> component;
@@ -232,19 +240,40 @@ class Engine {
     std::optional<BuildEntry> resolveScene(const std::string& nameOrPath, int* buildIndex) const;
     void loadBuildList();
 
+    static void missingSystem(const char* typeName);
+
+    // frame loop (engine.cpp)
     void runFixedSteps();
     void runStarts();
+    // Calls `hook` on every started, enabled component of an active object, in creation order.
+    template <class Hook>
+    void forEachRunning(Hook hook);
+
+    // routines (engine_routines.cpp)
     void resumeRoutines(bool endOfFrame);
+
+    // object lifecycle (engine_objects.cpp)
+    // Awake (once), then OnEnable when the component is enabled on an active object.
+    static void wake(Component& c);
+    // OnDisable when OnEnable was the last of the two it got.
+    static void notifyDisabled(Component& c);
+    // The end of a component: marked, disabled, its routines stopped, OnDestroy when it woke.
+    void runComponentDestroyHooks(Component& c);
     void processDestroys();
     void destroyNow(GameObject& object);
     void runDestroyHooks(GameObject& object);
+    void detachFromParent(GameObject& object);
     std::unique_ptr<GameObject> removeFromScene(GameObject& object);
     void addToScene(std::unique_ptr<GameObject> object, Scene* scene);
+    void moveSubtree(GameObject& root, Scene* scene);
     void forgetBehaviour(Component& c);
     void destroyComponentNow(Component& c);
     void propagateActive(GameObject& object, bool parentActive);
     void compactBehaviours();
     void forEachObjectUntil(const std::function<bool(GameObject&)>& fn);
+    // The object tree must hold still while it is walked (find, forEachObject): a walk counts
+    // here and the tree's changes assert that no walk is under way.
+    int m_treeWalks = 0;
 
     EngineConfig m_config;
     std::string m_assetsDir;

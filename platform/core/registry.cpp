@@ -47,9 +47,14 @@ const TypeInfo* Registry::find(std::type_index type) const {
 
 Json Registry::dumpStatics(SaveContext& ctx) const {
     Json j = Json::object();
-    for (const auto& [name, fn] : m_statics)
-        j[name] = fn(ctx);
+    for (const auto& [name, info] : m_statics)
+        j[name] = info.dump(ctx);
     return j;
+}
+
+void Registry::resetStatics() const {
+    for (const auto& [name, info] : m_statics)
+        info.reset();
 }
 
 bool Registry::invoke(Component& target, const std::string& method, const Json& arg) const {

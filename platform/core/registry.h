@@ -166,12 +166,21 @@ class Registry {
     const TypeInfo* find(std::type_index type) const;
     const TypeInfo* typeOf(const Component& c) const { return find(std::type_index(typeid(c))); }
 
-    // Process-wide game state (the game's statics) shown in the runner's dump.
+    // Process-wide game state (the game's statics) shown in the runner's dump. The value it has
+    // when it is registered (at start-up, before the game runs) is its initial value, which
+    // resetStatics() puts back. A second registration of the same name keeps the first.
     template <class V>
     void addStatic(const std::string& name, V* variable) {
-        m_statics[name] = [variable](SaveContext& ctx) { return FieldCodec<V>::write(*variable, ctx); };
+        if (m_statics.count(name))
+            return;
+        StaticInfo info;
+        info.dump = [variable](SaveContext& ctx) { return FieldCodec<V>::write(*variable, ctx); };
+        info.reset = [variable, initial = *variable] { *variable = initial; };
+        m_statics.emplace(name, std::move(info));
     }
     Json dumpStatics(SaveContext& ctx) const;
+    // Every registered static back at its initial value: the one reset point between tests.
+    void resetStatics() const;
 
     // Calls a registered button method; false (and an error line) when the component or method is
     // unknown or the argument has the wrong kind.
@@ -181,7 +190,11 @@ class Registry {
     TypeInfo& add(const std::string& name, std::type_index type);
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_byName;
     std::unordered_map<std::type_index, TypeInfo*> m_byType;
-    std::map<std::string, std::function<Json(SaveContext&)>> m_statics;
+    struct StaticInfo {
+        std::function<Json(SaveContext&)> dump;
+        std::function<void()> reset;
+    };
+    std::map<std::string, StaticInfo> m_statics;
 };
 
 template <class T>

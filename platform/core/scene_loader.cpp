@@ -24,6 +24,8 @@ ContentError::ContentError(const std::string& f, const std::string& p, const std
 // The loader sets the active flag of new objects before any hook runs.
 struct SceneLoaderAccess {
     static void setActiveSelf(GameObject& go, bool a) { go.m_activeSelf = a; }
+    static GameObject* newObject(Engine& e, Scene* scene) { return e.newObject("", scene); }
+    static void reparent(Engine& e, GameObject& go, GameObject* parent) { e.reparent(go, parent); }
 };
 
 namespace {
@@ -336,9 +338,9 @@ GameObject* FileContext::loadObject(const Json& j, Transform* parent, const std:
         return go;
     }
 
-    go = m_engine.newObject("", m_scene);
+    go = SceneLoaderAccess::newObject(m_engine, m_scene);
     if (parent) {
-        m_engine.reparent(*go, parent->gameObject());
+        SceneLoaderAccess::reparent(m_engine, *go, parent->gameObject());
     } else {
         m_created.push_back(go);
     }

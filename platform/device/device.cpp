@@ -153,15 +153,11 @@ void DeviceSystem::reapChildren() {
 }
 
 DeviceSystem& deviceSystem() {
-    Engine& engine = Engine::get();
-    if (auto* s = engine.system<DeviceSystem>())
-        return *s;
-    return *engine.addSystem(std::make_unique<DeviceSystem>());
+    return Engine::get().requiredSystem<DeviceSystem>("DeviceSystem");
 }
 
 void registerDeviceTypes() {
-    if (Engine::exists())
-        deviceSystem();
+    // The device module has no component types; its system is installed with the others.
 }
 
 // --- facade

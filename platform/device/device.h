@@ -52,9 +52,7 @@ class DeviceSystem : public EngineSystem {
     std::string m_scratchDataDir;  // for engines without a data folder: removed with the system
 };
 
-// Finds (or adds) the engine's device system. Add it at start-up (registerDeviceTypes does) rather
-// than from inside another system's hook — a UI click is one — since the engine walks its systems
-// while it runs their hooks and the list must not grow then.
+// The engine's device system (installed with the other systems by installEngineSystems).
 DeviceSystem& deviceSystem();
 
 struct Application {
@@ -95,8 +93,8 @@ struct Device {
     static std::string persistentDataPath() { return Application::persistentDataPath(); }
 };
 
-// Installs the device system into the running engine (idempotent). The device module has no
-// component types.
+// The device module has no component types: nothing to register (kept so every module has the
+// same entry).
 void registerDeviceTypes();
 
 }  // namespace oto

@@ -153,10 +153,7 @@ void InputSystem::processInput() {
 }
 
 InputSystem& inputSystem() {
-    Engine& engine = Engine::get();
-    if (auto* s = engine.system<InputSystem>())
-        return *s;
-    return *engine.addSystem(std::make_unique<InputSystem>());
+    return Engine::get().requiredSystem<InputSystem>("InputSystem");
 }
 
 int Input::touchCount() {

@@ -31,9 +31,9 @@ PhysicsWorld& PhysicsWorld::install(Engine& engine) {
 }
 
 PhysicsWorld& PhysicsWorld::current() {
-    if (g_current)
-        return *g_current;
-    return install(Engine::get());
+    if (!g_current)
+        g_current = &Engine::get().requiredSystem<PhysicsWorld>("PhysicsWorld");
+    return *g_current;
 }
 
 PhysicsWorld* PhysicsWorld::find() {

@@ -48,11 +48,10 @@ class PhysicsWorld : public EngineSystem {
     PhysicsWorld();
     ~PhysicsWorld() override;
 
-    // The world of `engine`, added to it when it has none. The app installs it right after making
-    // the engine; components and Physics calls install it on first use otherwise (not from inside
-    // another system's hook, which would grow the engine's system list while it is walked).
+    // The world of `engine`, added to it when it has none; installEngineSystems() calls it in its
+    // place in the frame order.
     static PhysicsWorld& install(Engine& engine);
-    static PhysicsWorld& current();  // install(Engine::get())
+    static PhysicsWorld& current();  // the running engine's world (installed with the systems)
     static PhysicsWorld* find();     // nullptr when the running engine has no physics world
 
     void beginFrame() override;

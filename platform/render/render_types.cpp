@@ -322,7 +322,7 @@ bool RenderSettings::fromJson(const Json& settings, RenderSettings& out, std::st
 void RenderSettings::applyScene(const Scene& scene) {
     RenderSettings s;
     std::string error;
-    if (!scene.settings.is_null() && !fromJson(scene.settings, s, error)) {
+    if (!scene.settings().is_null() && !fromJson(scene.settings(), s, error)) {
         Log::error("content error in " + (scene.path.empty() ? scene.name : scene.path) +
                    " at /settings: " + error);
         s = RenderSettings();

@@ -3,7 +3,7 @@
 // mouse, touches, keys, typed text, the accelerometer, focus and minimising, resizing and closing.
 //
 //   auto window = Window::open("Otopark", 1280, 720, {});
-//   engine.addSystem(std::make_unique<Renderer>(*window));
+//   installEngineSystems(engine, {.window = window.get()});  // the renderer comes last
 //   while (!window->shouldClose()) { window->pumpEvents(); engine.frame(dt); }
 //
 // Input goes to the engine's InputSystem in the frame's input phase:

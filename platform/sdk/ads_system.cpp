@@ -176,15 +176,7 @@ void AdsSystem::updateCountdown() {
 }
 
 AdsSystem& adsSystem() {
-    Engine& engine = Engine::get();
-    if (auto* s = engine.system<AdsSystem>())
-        return *s;
-    return *engine.addSystem(std::make_unique<AdsSystem>());
-}
-
-void installAds() {
-    if (Engine::exists())
-        adsSystem();
+    return Engine::get().requiredSystem<AdsSystem>("AdsSystem");
 }
 
 }  // namespace oto::ads

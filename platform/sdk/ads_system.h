@@ -89,10 +89,7 @@ class AdsSystem : public EngineSystem {
     AdsOverlay m_overlay;
 };
 
-// The engine's ads system (added on first use; installAds adds it at start-up, which is the safe
-// time to add a system).
+// The engine's ads system (installed with the other systems by installEngineSystems).
 AdsSystem& adsSystem();
-// Adds the ads system to the running engine if it has none. Idempotent.
-void installAds();
 
 }  // namespace oto::ads

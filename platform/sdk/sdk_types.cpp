@@ -7,8 +7,6 @@
 namespace oto {
 
 void registerSdkTypes() {
-    // The ads stand-in is an engine system, not a component: every engine gets its own.
-    ads::installAds();
     Registry& r = Registry::get();
     if (r.has("DriverAnimation"))
         return;

@@ -321,15 +321,11 @@ size_t TweenSystem::count() const {
 }
 
 TweenSystem& tweenSystem() {
-    Engine& engine = Engine::get();
-    if (auto* s = engine.system<TweenSystem>())
-        return *s;
-    return *engine.addSystem(std::make_unique<TweenSystem>());
+    return Engine::get().requiredSystem<TweenSystem>("TweenSystem");
 }
 
 void registerTweenTypes() {
-    if (Engine::exists())
-        tweenSystem();
+    // Tweens have no component types; the tween system is installed with the other systems.
 }
 
 // --- facade

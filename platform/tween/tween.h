@@ -139,9 +139,7 @@ class TweenSystem : public EngineSystem {
     uint64_t m_nextId = 1;
 };
 
-// Finds the engine's tween system, adding it on first use. Add it at start-up (registerTweenTypes
-// does) rather than from inside another system's hook: the engine walks its systems while it runs
-// their hooks, so the list must not grow then.
+// The engine's tween system (installed with the other systems by installEngineSystems).
 TweenSystem& tweenSystem();
 
 struct Tween {
@@ -169,7 +167,7 @@ struct Tween {
     static bool isTweening();  // any tween registered at all
 };
 
-// Installs the tween system into the running engine (idempotent). Tweens have no component types.
+// Tweens have no component types: nothing to register (kept so every module has the same entry).
 void registerTweenTypes();
 
 }  // namespace oto

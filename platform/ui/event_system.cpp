@@ -9,8 +9,6 @@
 
 namespace oto {
 
-void installUiAutomation(Engine& engine);
-
 namespace {
 
 // The nearest object at or above `go` with an active, enabled component implementing I.
@@ -46,13 +44,7 @@ bool execute(GameObject* go, F&& fn) {
 }  // namespace
 
 EventSystem& eventSystem() {
-    Engine& engine = Engine::get();
-    if (auto* s = engine.system<EventSystem>())
-        return *s;
-    inputSystem();  // the raw events must be ready before the UI reads them
-    EventSystem* s = engine.addSystem(std::make_unique<EventSystem>());
-    installUiAutomation(engine);
-    return *s;
+    return Engine::get().requiredSystem<EventSystem>("EventSystem");
 }
 
 void EventSystem::addCanvas(Canvas* canvas) {

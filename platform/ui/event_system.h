@@ -9,8 +9,7 @@
 // of one frame are handled in their order, so a press and a release in the same frame still click.
 // Key and text events go to the selected input field.
 //
-// Install it with eventSystem() (it also installs the runner's UI automation hooks); a canvas that
-// wakes installs it too. The app installs it before the first frame.
+// installEngineSystems() installs it after the input system, with the runner's UI automation hooks.
 #include <map>
 #include <vector>
 

@@ -6,10 +6,7 @@
 namespace oto {
 
 GuiSystem& guiSystem() {
-    Engine& engine = Engine::get();
-    if (auto* s = engine.system<GuiSystem>())
-        return *s;
-    return *engine.addSystem(std::make_unique<GuiSystem>());
+    return Engine::get().requiredSystem<GuiSystem>("GuiSystem");
 }
 
 void GuiSystem::render() {

@@ -30,8 +30,4 @@ namespace oto {
 // Idempotent; registers the core types first if they are not yet.
 void registerUiTypes();
 
-// Registers the types and installs the event system (and the runner's automation hooks) in the
-// current engine. The app calls it once after making the engine; tests in their fixture.
-void installUi();
-
 }  // namespace oto

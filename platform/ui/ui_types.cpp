@@ -182,9 +182,4 @@ void installUiAutomation(Engine& engine) {
     };
 }
 
-void installUi() {
-    registerUiTypes();
-    eventSystem();
-}
-
 }  // namespace oto

@@ -25,6 +25,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/render/render.h"
 #include "platform/sdk/sdk_types.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::car_test {
 
@@ -35,10 +36,7 @@ constexpr float kKmh = 3.6f;
 inline const char* kCarName = "Car_0 (1)";
 
 inline void resetControls() {
-    VehicleStandardInput::gaz = VehicleStandardInput::fren = VehicleStandardInput::elFreni =
-        VehicleStandardInput::brake = 0;
-    steer::wheelAngle = 0.0f;
-    GearBox::manuelGear = 0;
+    Registry::get().resetStatics();
 }
 
 class CarTest : public ::testing::Test {
@@ -50,6 +48,7 @@ class CarTest : public ::testing::Test {
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
         cfg.frameStep = kStep;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerCoreTypes();
         registerPhysicsTypes();
         registerRenderTypes();

@@ -33,6 +33,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -314,9 +315,8 @@ void checkScene(const std::string& scene, const std::string& language, int width
     cfg.screenWidth = width;
     cfg.screenHeight = height;
     auto engine = std::make_unique<Engine>(std::move(cfg));
+    installEngineSystems(*engine);
     registerAllTypes();
-    installUi();
-    PhysicsWorld::install(*engine);
     Application::setSystemLanguageOverride(language);
     engine->prefs().SetInt("language", language == "Turkish" ? 1 : 0);
     ASSERT_TRUE(engine->loadSceneFromJson(Json::parse(readFile(kAssets + "/" + scene)), scene)) << scene;

@@ -32,6 +32,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
+#include "platform/systems/engine_systems.h"
 
 namespace oto::parking_drive {
 
@@ -44,12 +45,10 @@ class Session {
         EngineConfig cfg;
         cfg.assetsDir = assets;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerAllTypes();
         registerInLevelTypes();
         registerServicesTypes();
-        inputSystem();
-        installUi();
-        PhysicsWorld::install(*engine);
         Log::setStderr(false);
         Log::clear();
         Level_Park::selectedLeveL_park = level - 1;

@@ -37,6 +37,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -176,6 +177,7 @@ class ParkWithLevel {
         EngineConfig cfg;
         cfg.assetsDir = kAssets;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerAllTypes();
         PhysicsWorld::install(*engine);
         Log::setStderr(false);
@@ -484,6 +486,7 @@ TEST(ParkingWorld, TheParkIsAFewBatchedObjectsAndItsObstaclesEndTheLevel) {
     EngineConfig cfg;
     cfg.assetsDir = kAssets;
     Engine engine(std::move(cfg));
+    installEngineSystems(engine);
     registerAllTypes();
     PhysicsWorld::install(engine);
     Log::setStderr(false);
@@ -556,12 +559,13 @@ class ShippedParking : public ::testing::TestWithParam<int> {
         EngineConfig cfg;
         cfg.assetsDir = kAssets;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerAllTypes();
         // The scene's in-level menus and ads (each registration runs once however often it is called).
         registerInLevelTypes();
         registerServicesTypes();
         inputSystem();
-        installUi();
+        registerUiTypes();
         PhysicsWorld::install(*engine);
         Log::setStderr(false);
         Log::clear();

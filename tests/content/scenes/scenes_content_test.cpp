@@ -39,6 +39,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render_texture.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -81,9 +82,10 @@ class Game {
         cfg.screenWidth = width;
         cfg.screenHeight = height;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerAllTypes();
         inputSystem();
-        installUi();
+        registerUiTypes();
         PhysicsWorld::install(*engine);
         Log::clear();
     }

@@ -22,23 +22,15 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::controls_test {
 
 using Json = nlohmann::json;
 
+// Every registered static (the controls', the gearbox's, the listener's) back at its start value.
 inline void resetControlStatics() {
-    VehicleStandardInput::gaz = VehicleStandardInput::fren = VehicleStandardInput::elFreni =
-        VehicleStandardInput::brake = 0;
-    button_ic::frenDurumu = false;
-    steer::wheelAngle = 0.0f;
-    steer::wheelBeingHeld = false;
-    steer::wheelFreeSpeed = 500.0f;
-    ok_kontrol::sol_deger = ok_kontrol::sag_deger = ok_kontrol::sol_deger2 = ok_kontrol::sag_deger2 = false;
-    GearBox::manuelGear = 0;
-    button_ic::instance = nullptr;
-    AudioListener::pause = false;
-    AudioListener::volume = 1.0f;
+    Registry::get().resetStatics();
 }
 
 class ControlsTest : public ::testing::Test {
@@ -49,11 +41,12 @@ class ControlsTest : public ::testing::Test {
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         cfg.frameStep = frameStep;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
     }
     void SetUp() override {
         Log::clear();
         registerControlsTypes();
-        installUi();
+        registerUiTypes();
         PhysicsWorld::install(*engine);
         resetControlStatics();
     }

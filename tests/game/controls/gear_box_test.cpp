@@ -15,6 +15,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -33,6 +34,7 @@ class GearBoxTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerGearboxTypes();
         GearBox::manuelGear = 0;
     }

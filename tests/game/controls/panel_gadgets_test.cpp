@@ -9,6 +9,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::controls_test {
 namespace {
@@ -89,8 +90,9 @@ class LevelPanelTest : public ControlsTest {
         cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/parking";
         cfg.frameStep = 0.01;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerControlsTypes();
-        installUi();
+        registerUiTypes();
         PhysicsWorld::install(*engine);
     }
 

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -18,6 +19,7 @@ struct SelectionFixture {
         c.assetsDir = OTOPARK_FIXTURES_DIR "/level_flow";
         return c;
     }()};
+    test::InstalledSystems systems{engine};
     SelectionFixture() {
         registerLevelFlowTypes();
         ModeFlags::checkpoint = ModeFlags::career = false;
@@ -75,6 +77,7 @@ TEST(LevelButtons, PressRecordsTheLevelAndLoadsItsScene) {
 
 TEST(LevelButtons, EnteringCareerAfterCheckpointFlipsTheFlagsAndLeavesTheCheckpointIndex) {
     Engine engine;
+    installEngineSystems(engine);
     registerLevelFlowTypes();
     ModeFlags::checkpoint = true;
     ModeFlags::career = false;

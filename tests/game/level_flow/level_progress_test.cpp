@@ -20,6 +20,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -35,6 +36,7 @@ struct SelectionFixture {
         registerUiTypes();
         registerLevelProgressTypes();
         engine = std::make_unique<Engine>();
+        installEngineSystems(*engine);
         Log::setStderr(false);
         Log::clear();
         for (int n = 0; n < 4; ++n)

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/resources.h"
 #include "platform/render/render.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -17,6 +18,7 @@ struct SharedSceneFixture {
         c.assetsDir = OTOPARK_FIXTURES_DIR "/level_flow";
         return c;
     }()};
+    test::InstalledSystems systems{engine};
     Camera* camera;
     GameObject *cpManager, *careerManager, *spawner;
 

@@ -7,6 +7,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
 #include "platform/core/registry.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -23,6 +24,7 @@ struct LevelSceneFixture {
         c.assetsDir = OTOPARK_FIXTURES_DIR "/level_flow";
         return c;
     }()};
+    test::InstalledSystems systems{engine};
     LevelSceneFixture() {
         registerLevelFlowTypes();
         Log::clear();

@@ -7,6 +7,7 @@
 
 #include "game/level_flow/mode_table.h"
 #include "platform/core/engine.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -43,6 +44,7 @@ struct TableFixture {
         c.assetsDir = OTOPARK_FIXTURES_DIR "/level_flow";
         return c;
     }()};
+    test::InstalledSystems systems{engine};
     TableFixture() {
         registerLevelFlowTypes();
         Modes::clearModeFlags();

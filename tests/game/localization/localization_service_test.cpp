@@ -19,6 +19,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -35,6 +36,7 @@ class Localization : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = LOCALIZATION_FIXTURES_DIR;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerLocalizationTypes();
         registerRenderTypes();
         registerDeviceTypes();

@@ -21,6 +21,7 @@
 #include "platform/device/device.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::menu_test {
 
@@ -94,8 +95,9 @@ class MenuTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = m_assetsDir;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerMenuTypes();
-        installUi();
+        registerUiTypes();
         // The machine's own locale must not decide the tests' language.
         Application::setSystemLanguageOverride(std::string("English"));
     }

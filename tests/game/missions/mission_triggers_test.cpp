@@ -21,6 +21,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -42,6 +43,7 @@ class MissionTest : public ::testing::Test {
         cfg.assetsDir = assets;
         cfg.frameStep = 0.02;  // one physics step per frame
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         PhysicsWorld::install(*engine);
         Resources::clearCache();
         Log::setStderr(false);

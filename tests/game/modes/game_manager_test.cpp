@@ -13,6 +13,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -25,6 +26,7 @@ struct ParkingFixture {
         c.assetsDir = OTOPARK_FIXTURES_DIR "/level_flow";
         return c;
     }()};
+    test::InstalledSystems systems{engine};
     GameManager* gm = nullptr;
     GameObject* car = nullptr;
     Rigidbody* body = nullptr;

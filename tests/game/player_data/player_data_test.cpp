@@ -5,12 +5,14 @@
 #include "game/player_data/pref_keys.h"
 #include "game/player_data/utilities.h"
 #include "platform/core/prefs.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
 
 struct Fresh {
     Engine engine;
+    test::InstalledSystems systems{engine};
     Fresh() { Log::clear(); }
 };
 

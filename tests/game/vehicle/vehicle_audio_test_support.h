@@ -21,6 +21,7 @@
 #include "platform/core/log.h"
 #include "platform/core/prefs.h"
 #include "platform/sdk/driver_animation.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::vehicle_audio_test {
 
@@ -42,18 +43,14 @@ class VehicleAudioTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::clear();
-        AudioListener::pause = false;
-        AudioListener::volume = 1;
-        DriverAnimation::gearShiftRequested = false;
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
-        engine = std::make_unique<Engine>(std::move(cfg));
+        engine = test::makeEngine(std::move(cfg));
         registerVehicleAudioTypes();
     }
     void TearDown() override {
-        DriverAnimation::gearShiftRequested = false;
-        AudioListener::pause = false;
         engine.reset();
+        Registry::get().resetStatics();
     }
 
     // Builds the car; call before the first frame. `sceneName` is the scene the car starts in.

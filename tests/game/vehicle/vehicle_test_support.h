@@ -16,6 +16,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::vehicle_test {
 
@@ -58,6 +59,7 @@ class VehicleFixture : public ::testing::Test {
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         cfg.frameStep = kStep;  // one physics step per frame: the step count is the frame count
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerVehicleTypes();
         PhysicsWorld::install(*engine);
         VehicleController::current = nullptr;

@@ -21,6 +21,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::test {
 
@@ -116,6 +117,7 @@ class AudioTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = assetsDir();
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerAudioTypes();
     }
     void TearDown() override {

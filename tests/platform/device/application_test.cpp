@@ -9,6 +9,7 @@
 #include "platform/device/device.h"
 #include "platform/device/links.h"
 #include "platform/device/system_language.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -203,6 +204,7 @@ TEST_F(LinkTest, QuitIsAFlagForTheMainLoopAndEachEngineStartsWithoutIt) {
     EXPECT_TRUE(Application::quitRequested());
     engine.reset();
     Engine next(test::memoryConfig());
+    installEngineSystems(next);
     EXPECT_FALSE(Application::quitRequested());
 }
 
@@ -213,6 +215,7 @@ TEST(DataFolder, IsTheEnginesDataDirCreatedOnDemand) {
         EngineConfig c = test::memoryConfig();
         c.dataDir = dir;
         Engine engine(std::move(c));
+        installEngineSystems(engine);
         registerDeviceTypes();
         EXPECT_EQ(Application::persistentDataPath(), dir);
         EXPECT_EQ(Device::persistentDataPath(), dir);
@@ -225,6 +228,7 @@ TEST(DataFolder, AnEngineWithoutOneGetsAScratchFolderOfItsOwn) {
     std::string first, second;
     {
         Engine engine(test::memoryConfig());
+        installEngineSystems(engine);
         first = Application::persistentDataPath();
         EXPECT_TRUE(fs::is_directory(first));
         EXPECT_EQ(Application::persistentDataPath(), first);
@@ -233,6 +237,7 @@ TEST(DataFolder, AnEngineWithoutOneGetsAScratchFolderOfItsOwn) {
     EXPECT_FALSE(fs::exists(first));  // gone with its engine: no test sees another's cache
     {
         Engine engine(test::memoryConfig());
+        installEngineSystems(engine);
         second = Application::persistentDataPath();
         EXPECT_FALSE(fs::exists(second + "/cached.jpg"));
     }

@@ -14,6 +14,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::test {
 
@@ -71,7 +72,7 @@ inline EngineConfig memoryConfig() {
 
 class DeviceTest : public ::testing::Test {
   protected:
-    DeviceTest() : engine(std::make_unique<Engine>(memoryConfig())) { registerDeviceTypes(); }
+    DeviceTest() : engine(makeEngine(memoryConfig())) {}
 
     // Runs frames, each followed by a short real pause, until `done` holds or `seconds` of real time
     // have passed. Returns the frames run. The main thread never blocks on the other side.

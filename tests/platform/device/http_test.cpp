@@ -10,6 +10,7 @@
 #include "device_test_support.h"
 #include "loopback_server.h"
 #include "platform/device/http.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -275,6 +276,7 @@ TEST_F(HttpTest, EngineShutdownCancelsTransfersInsteadOfWaitingForThem) {
 
 TEST(MemoryHttpBackend, AnswersFromItsTableWithTheSameRules) {
     Engine engine(test::memoryConfig());
+    installEngineSystems(engine);
     auto owned = std::make_unique<MemoryHttpBackend>();
     MemoryHttpBackend* fake = owned.get();
     deviceSystem().setHttpBackend(std::move(owned));

@@ -8,6 +8,7 @@
 #include "platform/core/resources.h"
 #include "platform/device/files.h"
 #include "platform/device/picture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -116,6 +117,7 @@ TEST(Picture, EncodingAnEmptyOrInconsistentPictureFailsCleanly) {
 TEST(Picture, LoadsAsAnAssetThroughResources) {
     test::TempDir dir;
     Engine engine(test::memoryConfig());
+    installEngineSystems(engine);
     ASSERT_TRUE(File::WriteAllBytes(dir.file("badge.png"), kHandMadePng));
     std::shared_ptr<Picture> p = Resources::Load<Picture>(dir.file("badge.png"));
     ASSERT_TRUE(p);

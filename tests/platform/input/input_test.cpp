@@ -7,6 +7,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -46,6 +47,7 @@ class InputTest : public ::testing::Test {
         return cfg;
     }
     Engine engine{config()};
+    test::InstalledSystems systems{engine};
 };
 
 TEST_F(InputTest, ATouchGoesThroughItsPhasesFrameByFrame) {

@@ -15,6 +15,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::test {
 
@@ -69,6 +70,7 @@ class PhysicsTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = assetsDir();
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         world = &PhysicsWorld::install(*engine);
         Log::setStderr(false);
         Log::clear();

@@ -5,6 +5,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/render.h"
 #include "platform/render/render_texture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -16,6 +17,7 @@ class CameraTest : public ::testing::Test {
         cfg.screenWidth = 1280;
         cfg.screenHeight = 720;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerRenderTypes();
         go = GameObject::Create("Camera");
         cam = go->AddComponent<Camera>();

@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render.h"
 #include "platform/ui/texture.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -19,6 +20,7 @@ class MaterialTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/render";
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         Resources::clearCache();
         registerRenderTypes();
     }

@@ -8,6 +8,7 @@
 #include "platform/render/mesh_filter.h"
 #include "platform/render/mesh_gen.h"
 #include "platform/render/render.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -84,6 +85,7 @@ TEST(ObjMesh, LoadsFromAssetsThroughResources) {
     EngineConfig cfg;
     cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/render";
     Engine engine(std::move(cfg));
+    installEngineSystems(engine);
     Resources::clearCache();
     std::shared_ptr<Mesh> sign = Resources::Load<Mesh>("meshes/sign.obj");
     ASSERT_TRUE(sign);
@@ -145,6 +147,7 @@ TEST(Mesh, EditsRaiseTheVersionAndMoveTheBounds) {
 TEST(MeshFilter, OwnCopyOnFirstUseLeavesTheSharedMeshAlone) {
     EngineConfig cfg;
     Engine engine(std::move(cfg));
+    installEngineSystems(engine);
     registerRenderTypes();
     std::string error;
     std::shared_ptr<Mesh> shared = meshFromSource("gen:box?size=2,2,2", error);

@@ -17,6 +17,7 @@
 #include "platform/render/render_texture.h"
 #include "platform/render/text_mesh.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -28,6 +29,7 @@ class RenderSceneTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/render";
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         Resources::clearCache();
         registerRenderTypes();
         registerUiTypes();

@@ -23,6 +23,7 @@
 #include "platform/render/text_mesh.h"
 #include "platform/render/window.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace oto {
@@ -49,8 +50,9 @@ class WindowTest : public ::testing::Test {
         cfg.screenWidth = kWidth;
         cfg.screenHeight = kHeight;
         engine = std::make_unique<Engine>(std::move(cfg));
+        installEngineSystems(*engine);
         registerRenderTypes();
-        installUi();
+        registerUiTypes();
         std::string error;
         WindowOptions options;
         options.vsync = false;

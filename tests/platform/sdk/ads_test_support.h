@@ -18,6 +18,7 @@
 #include "platform/sdk/ads_system.h"
 #include "platform/sdk/mobile_ads.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::ads_test {
 
@@ -55,8 +56,7 @@ class AdsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::clear();
-        installUi();
-        ads::installAds();
+        registerUiTypes();
         Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
         ads::setConfig(testConfig());
     }
@@ -113,6 +113,7 @@ class AdsTest : public ::testing::Test {
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         return cfg;
     }()};
+    test::InstalledSystems systems{engine};
 
   private:
     bool m_errorsExpected = false;

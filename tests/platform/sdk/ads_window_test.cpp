@@ -16,6 +16,7 @@
 #include "platform/sdk/ads_system.h"
 #include "platform/sdk/mobile_ads.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 #include "tests/support/screenshot.h"
 
 namespace oto {
@@ -46,9 +47,9 @@ TEST(AdsWindow, BannersAndTheFullScreenAdDrawOverTheGame) {
     cfg.screenWidth = kWidth;
     cfg.screenHeight = kHeight;
     auto engine = std::make_unique<Engine>(std::move(cfg));
+    installEngineSystems(*engine);
     registerRenderTypes();
-    installUi();
-    ads::installAds();
+    registerUiTypes();
     Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
     ads::AdsConfig config = ads::config();
     ASSERT_TRUE(config.usable) << config.problem;

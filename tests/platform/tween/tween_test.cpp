@@ -6,6 +6,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/tween/tween.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 namespace {
@@ -41,6 +42,7 @@ class TweenTest : public ::testing::Test {
     }
 
     Engine engine;
+    test::InstalledSystems systems{engine};
 };
 
 struct EaseCase {

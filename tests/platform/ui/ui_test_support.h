@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto {
 inline void PrintTo(const Rect& r, std::ostream* os) {
@@ -59,7 +60,7 @@ class UiTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::clear();
-        installUi();
+        registerUiTypes();
     }
     void TearDown() override {
         for (const LogLine& l : Log::lines())
@@ -152,6 +153,7 @@ class UiTest : public ::testing::Test {
     }
 
     Engine engine{uiEngineConfig()};
+    test::InstalledSystems systems{engine};
 
   private:
     bool m_errorsExpected = false;

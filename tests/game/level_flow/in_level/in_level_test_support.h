@@ -16,6 +16,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::test {
 
@@ -25,6 +26,7 @@ struct LevelScene {
         c.assetsDir = OTOPARK_FIXTURES_DIR "/in_level";
         return c;
     }()};
+    test::InstalledSystems systems{engine};
     Admanager* ads = nullptr;
     button_ic* panel = nullptr;
     GameUImanagement* ui = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::test {
 namespace {
@@ -18,6 +19,7 @@ struct MusicScene {
         c.assetsDir = OTOPARK_FIXTURES_DIR "/in_level";
         return c;
     }()};
+    test::InstalledSystems systems{engine};
     Slider* slider = nullptr;
     AudioSource* music = nullptr;
     Manager_Audio* fade = nullptr;
