@@ -19,6 +19,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/prefs/prefs_store.h"
 #include "platform/render/mesh.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/ui.h"
 
 namespace oto::fuzz {
@@ -37,10 +38,8 @@ Engine& engine() {
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
         cfg.dataDir = "";  // preferences in memory
         auto* engine = new Engine(std::move(cfg));
+        installEngineSystems(*engine);
         registerAllTypes();
-        inputSystem();
-        installUi();
-        PhysicsWorld::install(*engine);
         return engine;
     }();
     return *e;

@@ -17,6 +17,10 @@ Scene::Scene() : m_settings(std::make_unique<Json>(Json::object())) {}
 // Out of line: the scene's objects and settings are complete types here.
 Scene::~Scene() = default;
 
+void Scene::setSettings(Json settings) {
+    *m_settings = std::move(settings);
+}
+
 void Engine::loadBuildList() {
     std::ifstream in(assetPath("build.json"));
     if (!in)

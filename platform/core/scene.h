@@ -24,6 +24,7 @@ class Scene {
     std::string path;  // file under assets/, empty for a scene made in code
     // The file's top-level "settings" (its look); an empty object when the file has none.
     const nlohmann::json& settings() const { return *m_settings; }
+    void setSettings(nlohmann::json settings);
     const std::vector<GameObject*>& rootObjects() const { return m_roots; }
     size_t objectCount() const { return m_objects.size(); }
 

@@ -34,6 +34,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/ui.h"
 
 namespace oto {
@@ -113,10 +114,8 @@ int main(int argc, char** argv) {
         cfg.dataDir = dataDir;
         cfg.seed = soak.seed;
         Engine engine(std::move(cfg));
+        installEngineSystems(engine);
         registerAllTypes();
-        inputSystem();
-        installUi();
-        PhysicsWorld::install(engine);
         // Offline: no full-screen ad stops the game to wait for a tap that no one gives.
         Application::setInternetReachabilityOverride(NetworkReachability::NotReachable);
 

@@ -238,7 +238,7 @@ TEST_F(RenderSceneTest, BadSettingsAreReportedWithTheSceneFileAndLeaveTheDefault
     // Settings changed after the load (by code) are checked again when applied.
     ASSERT_TRUE(load(Json::array()));
     Log::clear();
-    engine->activeScene().settings = {{"fogMode", "Foggy"}};
+    engine->activeScene().setSettings({{"fogMode", "Foggy"}});
     RenderSettings::current().fog = false;
     RenderSettings::applyScene(engine->activeScene());
     EXPECT_TRUE(Log::contains("test.json at /settings: fogMode", LogLevel::Error));
