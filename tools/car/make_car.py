@@ -35,9 +35,9 @@ ROOT = "Car_0 (1)"
 # A front-wheel-drive city car: light, brisk off the line, 100 km/h flat out, strong brakes with a
 # little front bias, soft-ish springs at the same ride frequency front and rear (so it sits level),
 # and a centre of mass low enough that full lock never lifts a wheel. Measured on the flat by
-# tests/content/car: about 98 km/h flat out, 0-50 km/h in 4.3 s, 50-0 km/h in 12 m, a 4.1 m
+# tests/content/car: about 98 km/h flat out, 0-50 km/h in 5.2 s, 50-0 km/h in 12 m, a 4.1 m
 # radius at full lock at 10 km/h, under 3 degrees of roll thrown into full lock at 90 km/h; a lifted
-# foot slows it by about 1.6 m/s^2.
+# foot stops it from 9 km/h in 2.1 m.
 TUNING = {
     "mass": 1100.0,  # kg
     "wheel_radius": parts.WHEEL_RADIUS,  # m

@@ -121,6 +121,28 @@ TEST_F(CarDrivingTest, StopsFromFiftyWithinFifteenMetres) {
     EXPECT_LT(glm::length(flat(rb->position() - held)), 0.02f);
 }
 
+TEST_F(CarDrivingTest, LiftingOffTheGasAtParkingPaceStopsTheCarWithinAFewMetres) {
+    struct Case {
+        float kmh;
+        float maxMetres;
+    };
+    for (Case c : {Case{9.0f, 2.5f}, Case{15.0f, 6.0f}}) {
+        SCOPED_TRACE(c.kmh);
+        TearDown();
+        SetUp();
+        accelerateTo(c.kmh);
+        VehicleStandardInput::gaz = 0;  // the foot lifted, no brake
+        const Vector3 start = rb->position();
+        int n = 0;
+        while (vc->speed() > 0.05f && n++ < int(20 / kStep))
+            steps(1);
+        const float distance = glm::length(flat(rb->position() - start));
+        std::printf("measured car_coast_%.0fkmh_to_0 %.2f m\n", c.kmh, distance);
+        EXPECT_LE(distance, c.maxMetres);
+        EXPECT_GE(distance, 0.5f) << "engine braking, not a brake pedal";
+    }
+}
+
 TEST_F(CarDrivingTest, FullLockAtParkingSpeedTurnsATightCircleOnFourWheels) {
     struct Case {
         float wheelAngle;  // the steering wheel: positive turns left
