@@ -74,7 +74,7 @@ std::string at(std::string_view text, size_t offset) {
 
 // nlohmann's message without its "[json.exception…] parse error at line L, column C: " preamble (our
 // own position replaces it) and with a long token cut short: one line of log, whatever the file.
-std::string describe(const nlohmann::json::parse_error& e) {
+std::string describe(const nlohmann::json::exception& e) {
     std::string m = e.what();
     if (size_t p = m.find("] "); p != std::string::npos && m.compare(0, 1, "[") == 0)
         m.erase(0, p + 2);
@@ -109,6 +109,10 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const JsonTex
         // `byte` is the 1-based count of bytes read when the error showed; 0 when unknown.
         const size_t offset = e.byte > 0 ? e.byte - 1 : text.size();
         error = at(text, offset) + describe(e);
+        return std::nullopt;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double ("1e999") and the like: well-formed text the reader cannot hold.
+        error = describe(e);
         return std::nullopt;
     }
 }

@@ -142,6 +142,9 @@ TEST(JsonText, NestingIsCountedOutsideStringsOnly) {
     EXPECT_FALSE(parseJsonText("[1, 2, 3, 4]", tight, error));
     EXPECT_NE(error.find("more than the 8 allowed"), std::string::npos) << error;
     EXPECT_TRUE(parseJsonText("[1, [2]]", JsonTextLimits{}, error));
+    // Well-formed text with a number no double holds: an error, not an exception.
+    EXPECT_FALSE(parseJsonText("{\"t\": 1e999}", JsonTextLimits{}, error));
+    EXPECT_NE(error.find("1e999"), std::string::npos) << error;
 }
 
 TEST(LogLimits, LongLinesAreCutAtACharacterAndTheCountIsBounded) {
