@@ -19,7 +19,6 @@
 //   figure draw_calls_1000_meshes <v> count  draw calls of that frame (shadow map, sky, scene, UI)
 // Targets: first_frame_ms <= 500, frame_cpu_1000_meshes_ms <= 2.
 #include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -252,7 +251,7 @@ void BM_Frame1000Meshes(benchmark::State& state) {
         state.SetIterationTime(ms / 1000.0);
         cpu.push_back(ms);
         r.present();
-        glFinish();  // keep the software GPU from queueing frames behind the timed part
+        r.finish();  // keep the software GPU from queueing frames behind the timed part
     }
     state.counters["draw_calls"] = r.stats().drawCalls;
     state.counters["meshes_drawn"] = r.stats().meshesDrawn;
@@ -288,7 +287,7 @@ int main(int argc, char** argv) {
             return 1;
         buildSmallScene();
         small.engine->frame();
-        glFinish();
+        small.renderer->finish();
         g_figures.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - g_start).count();
     }
     Session big;

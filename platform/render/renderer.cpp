@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 
@@ -25,7 +26,7 @@ double threadCpuMilliseconds() {
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
 }
 
-Renderer::Renderer(Window& window) : m_window(window), m_life(std::make_shared<GlContextLife>()) {
+RendererImpl::RendererImpl(Window& window) : m_window(window), m_life(std::make_shared<GlContextLife>()) {
     m_life->rendererId = g_nextRendererId++;
     m_window.makeCurrent();
     m_life->context = SDL_GL_GetCurrentContext();
@@ -80,7 +81,7 @@ Renderer::Renderer(Window& window) : m_window(window), m_life(std::make_shared<G
         RenderSettings::applyScene(Engine::get().activeScene());
 }
 
-Renderer::~Renderer() {
+RendererImpl::~RendererImpl() {
     m_window.makeCurrent();
     m_texts.clear();
     m_uiTexts.clear();
@@ -98,7 +99,7 @@ Renderer::~Renderer() {
     m_life->alive = false;
 }
 
-bool Renderer::buildPrograms() {
+bool RendererImpl::buildPrograms() {
     for (int i = 0; i < int(shaders::Program::Count); ++i) {
         auto p = shaders::Program(i);
         std::string vs = shaders::source(p, shaders::Stage::Vertex, m_window.isGles());
@@ -109,20 +110,20 @@ bool Renderer::buildPrograms() {
     return true;
 }
 
-void Renderer::sceneLoaded(Scene& scene) {
+void RendererImpl::sceneLoaded(Scene& scene) {
     RenderSettings::applyScene(scene);
 }
 
-void Renderer::endFrame() {
+void RendererImpl::endFrame() {
     drawFrame();
     present();
 }
 
-void Renderer::present() {
+void RendererImpl::present() {
     m_window.swap();
 }
 
-Renderer::SunState Renderer::sun() const {
+RendererImpl::SunState RendererImpl::sun() const {
     const RenderSettings& rs = RenderSettings::current();
     SunState s;
     Vector3 travel = rs.sunDirection;
@@ -147,11 +148,11 @@ Renderer::SunState Renderer::sun() const {
     return s;
 }
 
-GLuint Renderer::textureFor(const std::shared_ptr<Texture>& t) {
+GLuint RendererImpl::textureFor(const std::shared_ptr<Texture>& t) {
     return textureFor(t.get());
 }
 
-GLuint Renderer::textureFor(const Texture* t) {
+GLuint RendererImpl::textureFor(const Texture* t) {
     if (!t)
         return m_white;
     auto* g = dynamic_cast<GlTexture*>(t->gpu.get());
@@ -162,7 +163,7 @@ GLuint Renderer::textureFor(const Texture* t) {
     return g ? g->texture : m_white;
 }
 
-GLuint Renderer::atlasTexture(const FontAtlas& atlas) {
+GLuint RendererImpl::atlasTexture(const FontAtlas& atlas) {
     auto* g = dynamic_cast<GlTexture*>(atlas.gpu.get());
     if (g && g->life == m_life && g->version == atlas.version())
         return g->texture;
@@ -171,7 +172,7 @@ GLuint Renderer::atlasTexture(const FontAtlas& atlas) {
     return g ? g->texture : m_white;
 }
 
-void Renderer::drawFrame() {
+void RendererImpl::drawFrame() {
     auto start = std::chrono::steady_clock::now();
     double cpuStart = threadCpuMilliseconds();
     m_stats = {};
@@ -237,7 +238,7 @@ void Renderer::drawFrame() {
         std::max(threadCpuMilliseconds() - cpuStart - m_stats.drawCallCpuMilliseconds, 0.0);
 }
 
-std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
+std::vector<uint8_t> RendererImpl::readPixels(int& width, int& height) {
     width = m_window.drawableWidth();
     height = m_window.drawableHeight();
     std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);
@@ -254,7 +255,7 @@ std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
     return out;
 }
 
-std::vector<uint8_t> Renderer::readRenderTexture(const RenderTexture& texture) {
+std::vector<uint8_t> RendererImpl::readRenderTexture(const RenderTexture& texture) {
     GlTexture* g = uploadTexture(texture, m_life);
     if (!g || !g->framebuffer)
         return {};
@@ -271,7 +272,7 @@ std::vector<uint8_t> Renderer::readRenderTexture(const RenderTexture& texture) {
     return out;
 }
 
-bool Renderer::screenshot(const std::string& path) {
+bool RendererImpl::screenshot(const std::string& path) {
     drawFrame();
     int w = 0, h = 0;
     std::vector<uint8_t> rgba = readPixels(w, h);
@@ -287,6 +288,43 @@ bool Renderer::screenshot(const std::string& path) {
         return false;
     }
     return true;
+}
+
+// The public face: every call goes to the GL side.
+Renderer::Renderer(Window& window) : m_impl(std::make_unique<RendererImpl>(window)) {}
+Renderer::~Renderer() = default;
+void Renderer::sceneLoaded(Scene& scene) {
+    m_impl->sceneLoaded(scene);
+}
+void Renderer::endFrame() {
+    m_impl->endFrame();
+}
+bool Renderer::ok() const {
+    return m_impl->ok();
+}
+const std::string& Renderer::error() const {
+    return m_impl->error();
+}
+void Renderer::drawFrame() {
+    m_impl->drawFrame();
+}
+void Renderer::present() {
+    m_impl->present();
+}
+void Renderer::finish() {
+    glFinish();
+}
+bool Renderer::screenshot(const std::string& path) {
+    return m_impl->screenshot(path);
+}
+std::vector<uint8_t> Renderer::readPixels(int& width, int& height) {
+    return m_impl->readPixels(width, height);
+}
+std::vector<uint8_t> Renderer::readRenderTexture(const RenderTexture& texture) {
+    return m_impl->readRenderTexture(texture);
+}
+const RenderStats& Renderer::stats() const {
+    return m_impl->stats();
 }
 
 }  // namespace oto

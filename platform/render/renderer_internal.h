@@ -7,7 +7,7 @@
 #include "platform/core/object.h"
 #include "platform/render/font_atlas.h"
 #include "platform/render/mesh.h"
-#include "platform/render/renderer.h"
+#include "platform/render/renderer_impl.h"
 #include "platform/render/text_mesh.h"
 
 namespace oto {
@@ -15,7 +15,7 @@ namespace oto {
 // Floats per instance in the instance buffer: the model matrix.
 constexpr size_t kInstanceFloats = 16;
 
-struct Renderer::SceneObject {
+struct RendererImpl::SceneObject {
     Matrix4x4 model{1};
     Bounds bounds;
     const Mesh* mesh = nullptr;
@@ -24,7 +24,7 @@ struct Renderer::SceneObject {
     uint32_t layerBit = 1;
 };
 
-struct Renderer::DrawItem {
+struct RendererImpl::DrawItem {
     const GlMesh* gpu = nullptr;
     uint32_t first = 0, count = 0;       // index range of the submesh
     const Material* material = nullptr;  // null for a 3D text
@@ -37,7 +37,7 @@ struct Renderer::DrawItem {
 };
 
 // A 3D text's glyph mesh, rebuilt only when what it shows changes.
-struct Renderer::TextCache {
+struct RendererImpl::TextCache {
     uint64_t owner = 0;  // TextMesh instance id
     std::string text, fontFile;
     int fontSize = 0;
@@ -54,7 +54,7 @@ struct Renderer::TextCache {
 };
 
 // A UI label's glyph layout, kept while nothing it depends on changes.
-struct Renderer::UiTextCache {
+struct RendererImpl::UiTextCache {
     std::string text, fontFile;
     int pixelSize = 0, style = 0, align = 0, maxLines = 0;
     float wrapWidth = 0, lineSpacing = 0;
@@ -64,7 +64,7 @@ struct Renderer::UiTextCache {
 };
 
 // What draw items sort by, compared field by field; `index` is the item's place in its list.
-struct Renderer::SortKey {
+struct RendererImpl::SortKey {
     uint64_t a = 0, b = 0;
     uint32_t c = 0, index = 0;
     bool operator<(const SortKey& o) const {
@@ -79,21 +79,21 @@ struct Renderer::SortKey {
 };
 
 // The lights of the camera being drawn, worked out once per camera.
-struct Renderer::ViewLights {
+struct RendererImpl::ViewLights {
     int count = 0;
     Vector4 position[shaders::kMaxLights];   // xyz, 1 / range
     Vector4 color[shaders::kMaxLights];      // rgb times intensity, cosine of the inner cone (-2: point)
     Vector4 direction[shaders::kMaxLights];  // the way a spot shines, cosine of the outer cone
 };
 
-struct Renderer::SunState {
+struct RendererImpl::SunState {
     Vector3 toSun{0, 1, 0};  // unit vector towards the sun
     Vector3 color{1, 1, 1};  // colour times intensity
     bool shadows = false;
 };
 
 template <class F>
-void Renderer::submitDraw(F&& draw) {
+void RendererImpl::submitDraw(F&& draw) {
     double start = threadCpuMilliseconds();
     draw();
     m_stats.drawCallCpuMilliseconds += threadCpuMilliseconds() - start;

@@ -45,7 +45,7 @@ bool Frustum::intersects(const Bounds& b) const {
     return true;
 }
 
-void Renderer::gatherObjects() {
+void RendererImpl::gatherObjects() {
     m_objects.clear();
     m_objects.reserve(MeshRenderer::allRenderers().size());
     for (MeshRenderer* r : MeshRenderer::allRenderers()) {
@@ -82,7 +82,7 @@ void Renderer::gatherObjects() {
     m_gl.forget();  // uploads bound buffers and vertex arrays
 }
 
-void Renderer::pointInstances(const GlMesh& mesh, size_t firstInstance) {
+void RendererImpl::pointInstances(const GlMesh& mesh, size_t firstInstance) {
     m_gl.bindVertexArray(mesh.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
     const GLsizei stride = GLsizei(kInstanceFloats * sizeof(float));
@@ -100,7 +100,7 @@ void writeInstance(float* out, const Matrix4x4& model) {
 
 }  // namespace
 
-bool Renderer::renderShadowMap(Camera& camera) {
+bool RendererImpl::renderShadowMap(Camera& camera) {
     const SunState& s = *m_sun;
     if (!s.shadows)
         return false;
@@ -203,7 +203,7 @@ bool Renderer::renderShadowMap(Camera& camera) {
     return true;
 }
 
-void Renderer::renderCamera(Camera& camera, bool shadowsReady) {
+void RendererImpl::renderCamera(Camera& camera, bool shadowsReady) {
     GLuint fbo = 0;
     int tw = m_window.drawableWidth(), th = m_window.drawableHeight();
     if (camera.targetTexture) {
@@ -262,7 +262,7 @@ void Renderer::renderCamera(Camera& camera, bool shadowsReady) {
     m_stats.cameras++;
 }
 
-void Renderer::drawSky(Camera& camera, const Matrix4x4& viewProj) {
+void RendererImpl::drawSky(Camera& camera, const Matrix4x4& viewProj) {
     const RenderSettings& rs = RenderSettings::current();
     GlProgram& p = m_programs[size_t(Program::Sky)];
     m_gl.useProgram(p.id());
@@ -281,7 +281,8 @@ void Renderer::drawSky(Camera& camera, const Matrix4x4& viewProj) {
     m_gl.depthMask(true);
 }
 
-void Renderer::collectItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem> (&passes)[3]) {
+void RendererImpl::collectItems(Camera& camera, const Matrix4x4& viewProj,
+                                std::vector<DrawItem> (&passes)[3]) {
     Frustum f(viewProj);
     Vector3 eye = camera.transform()->position();
     uint32_t mask = uint32_t(camera.cullingMask);
@@ -320,7 +321,7 @@ void Renderer::collectItems(Camera& camera, const Matrix4x4& viewProj, std::vect
     }
 }
 
-void Renderer::chooseLights(Camera& camera, const Matrix4x4& viewProj) {
+void RendererImpl::chooseLights(Camera& camera, const Matrix4x4& viewProj) {
     // Street lamps and headlights: the eight that matter most to this view.
     Frustum f(viewProj);
     Vector3 eye = camera.transform()->position();
@@ -358,7 +359,7 @@ void Renderer::chooseLights(Camera& camera, const Matrix4x4& viewProj) {
     }
 }
 
-void Renderer::setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x4& viewProj) {
+void RendererImpl::setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x4& viewProj) {
     size_t which = size_t(&p - m_programs.data());
     bool lit = which == size_t(Program::Lit);
     if (lit)
@@ -399,7 +400,7 @@ void Renderer::setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x4& v
     p.set("u_shadowMap", 1);
 }
 
-void Renderer::bindMaterial(const Material* m, GLuint textureOverride, int program, bool receiveShadows) {
+void RendererImpl::bindMaterial(const Material* m, GLuint textureOverride, int program, bool receiveShadows) {
     GlProgram& p = m_programs[size_t(program)];
     bool blend = false, additive = false, doubleSided = false;
     if (!m) {  // a 3D text: glyph coverage, its colour in the vertices
@@ -432,7 +433,8 @@ void Renderer::bindMaterial(const Material* m, GLuint textureOverride, int progr
     m_gl.enable(GL_CULL_FACE, !doubleSided);
 }
 
-void Renderer::drawItems(std::vector<DrawItem>& items, Pass pass, Camera& camera, const Matrix4x4& viewProj) {
+void RendererImpl::drawItems(std::vector<DrawItem>& items, Pass pass, Camera& camera,
+                             const Matrix4x4& viewProj) {
     if (items.empty())
         return;
     orderItems(items, int(pass));
@@ -488,7 +490,7 @@ void Renderer::drawItems(std::vector<DrawItem>& items, Pass pass, Camera& camera
     m_gl.enable(GL_POLYGON_OFFSET_FILL, false);
 }
 
-void Renderer::orderItems(const std::vector<DrawItem>& items, int pass) {
+void RendererImpl::orderItems(const std::vector<DrawItem>& items, int pass) {
     // Small keys sort much faster than the items themselves.
     m_keys.resize(items.size());
     for (size_t i = 0; i < items.size(); ++i) {

@@ -10,7 +10,7 @@
 
 namespace oto {
 
-void Renderer::addTextItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem>& blended) {
+void RendererImpl::addTextItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem>& blended) {
     Frustum f(viewProj);
     Vector3 eye = camera.transform()->position();
     uint32_t mask = uint32_t(camera.cullingMask);
@@ -37,7 +37,7 @@ void Renderer::addTextItems(Camera& camera, const Matrix4x4& viewProj, std::vect
     }
 }
 
-Renderer::TextCache* Renderer::textCache(TextMesh& t) {
+RendererImpl::TextCache* RendererImpl::textCache(TextMesh& t) {
     TextCache* cache = nullptr;
     for (auto& c : m_texts)
         if (c->owner == t.instanceId())

@@ -18,7 +18,7 @@
 
 namespace oto {
 
-void Renderer::flushUi() {
+void RendererImpl::flushUi() {
     if (m_uiVertices.empty())
         return;
     GlProgram& p = m_programs[size_t(shaders::Program::Ui)];
@@ -57,8 +57,8 @@ void Renderer::flushUi() {
     m_uiVertices.clear();
 }
 
-void Renderer::uiTriangle(const Vector2 p[3], const Vector2 t[3], const Color& c, GLuint texture,
-                          bool alphaTexture) {
+void RendererImpl::uiTriangle(const Vector2 p[3], const Vector2 t[3], const Color& c, GLuint texture,
+                              bool alphaTexture) {
     if (!m_uiVertices.empty() && (texture != m_uiTexture || alphaTexture != m_uiAlpha))
         flushUi();
     m_uiTexture = texture;
@@ -70,8 +70,8 @@ void Renderer::uiTriangle(const Vector2 p[3], const Vector2 t[3], const Color& c
         m_uiVertices.push_back({p[i].x, p[i].y, t[i].x, t[i].y, {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
-void Renderer::uiQuad(const std::array<Vector2, 4>& pos, const std::array<Vector2, 4>& uv, const Color& c,
-                      GLuint texture, bool alphaTexture) {
+void RendererImpl::uiQuad(const std::array<Vector2, 4>& pos, const std::array<Vector2, 4>& uv, const Color& c,
+                          GLuint texture, bool alphaTexture) {
     if (!m_uiVertices.empty() && (texture != m_uiTexture || alphaTexture != m_uiAlpha))
         flushUi();
     m_uiTexture = texture;
@@ -86,7 +86,7 @@ void Renderer::uiQuad(const std::array<Vector2, 4>& pos, const std::array<Vector
                                 {rgba[0], rgba[1], rgba[2], rgba[3]}});
 }
 
-void Renderer::uiText(const UiDrawItem& item) {
+void RendererImpl::uiText(const UiDrawItem& item) {
     const auto* text = static_cast<const Text*>(item.graphic);
     if (text->text.empty() || item.color.a <= 0)
         return;
@@ -167,7 +167,7 @@ void Renderer::uiText(const UiDrawItem& item) {
     }
 }
 
-void Renderer::drawUi() {
+void RendererImpl::drawUi() {
     m_uiAtlas = nullptr;
     for (auto& [id, t] : m_uiTexts)
         t->used = false;
@@ -175,7 +175,7 @@ void Renderer::drawUi() {
     std::erase_if(m_uiTexts, [](const auto& kv) { return !kv.second->used; });
 }
 
-void Renderer::drawCanvases() {
+void RendererImpl::drawCanvases() {
     if (!Engine::exists())
         return;
     EventSystem* es = Engine::get().system<EventSystem>();
@@ -262,7 +262,7 @@ void Renderer::drawCanvases() {
     }
 }
 
-void Renderer::drawGui() {
+void RendererImpl::drawGui() {
     if (!Engine::exists())
         return;
     auto* gs = Engine::get().system<GuiSystem>();
