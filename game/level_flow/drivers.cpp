@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/resources.h"
 
 namespace oto {
@@ -45,6 +46,10 @@ void FieldCodec<std::shared_ptr<Drivers>>::read(const Json& j, std::shared_ptr<D
     if (!out)
         ctx.fail("drivers list \"" + j.get<std::string>() + "\" could not be loaded");
     out->path = j.get<std::string>();
+}
+
+Json FieldCodec<std::shared_ptr<Drivers>>::write(const std::shared_ptr<Drivers>& d, SaveContext&) {
+    return d ? Json(d->path) : Json(nullptr);
 }
 
 }  // namespace oto

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/game_object.h"
 
 namespace oto {
@@ -20,9 +20,7 @@ struct Drivers {
 template <>
 struct FieldCodec<std::shared_ptr<Drivers>> {
     static void read(const Json& j, std::shared_ptr<Drivers>& out, LoadContext& ctx);
-    static Json write(const std::shared_ptr<Drivers>& d, SaveContext&) {
-        return d ? Json(d->path) : Json(nullptr);
-    }
+    static Json write(const std::shared_ptr<Drivers>& d, SaveContext&);
 };
 
 }  // namespace oto

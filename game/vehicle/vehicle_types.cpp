@@ -4,6 +4,7 @@
 #include "game/vehicle/parking_sensor.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/registry.h"
+#include "platform/input/input.h"
 #include "platform/physics/physics.h"
 
 namespace oto {
@@ -14,6 +15,19 @@ void registerVehicleTypes() {
         return;
     registerCoreTypes();
     registerPhysicsTypes();  // WheelHit and RaycastHit records come from there
+
+    r.enumeration<CenterOfMassMode>("CenterOfMassMode", {"Transform", "Parametric"});
+    r.enumeration<BrakeMode>("BrakeMode", {"Slip", "Ratio"});
+    r.enumeration<UpdateRate>("UpdateRate", {"OnUpdate", "OnFixedUpdate", "Disabled"});
+    r.enumeration<PositionMode>("PositionMode", {"Accurate", "Fast"});
+    r.enumeration<SurfaceType>("SurfaceType", {"Hard", "Soft"});
+    {
+        // Keys by the names scripts and bindings use (keyName).
+        EnumNames keys{"KeyCode", {}};
+        for (int k = int(KeyCode::None); k <= int(KeyCode::F12); ++k)
+            keys.items.emplace_back(k, keyName(KeyCode(k)));
+        registerEnumNames(typeid(KeyCode), std::move(keys));
+    }
 
     r.record<Wheel>("Wheel")
         .field("wheelCollider", &Wheel::wheelCollider)

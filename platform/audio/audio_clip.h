@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 
 namespace oto {
 

@@ -276,6 +276,8 @@ void registerAudioTypes() {
     Registry& r = Registry::get();
     if (r.has("AudioSource"))
         return;
+    r.enumeration<AudioRolloffMode>("AudioRolloffMode", {{AudioRolloffMode::Logarithmic, "Logarithmic"},
+                                                         {AudioRolloffMode::Linear, "Linear"}});
     r.component<AudioSource>("AudioSource")
         .field("clip", &AudioSource::clip)
         .field("volume", &AudioSource::volume)

@@ -1,5 +1,7 @@
 #include "platform/core/registry.h"
 
+#include <algorithm>
+
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 
@@ -38,6 +40,14 @@ TypeInfo& Registry::add(const std::string& name, std::type_index type) {
 const TypeInfo* Registry::find(const std::string& name) const {
     auto it = m_byName.find(name);
     return it == m_byName.end() ? nullptr : it->second.get();
+}
+
+std::vector<const TypeInfo*> Registry::allTypes() const {
+    std::vector<const TypeInfo*> out;
+    for (const auto& [name, info] : m_byName)
+        out.push_back(info.get());
+    std::sort(out.begin(), out.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+    return out;
 }
 
 const TypeInfo* Registry::find(std::type_index type) const {

@@ -10,6 +10,7 @@
 //   registry.record<Wheel>("Wheel").field("wheelCollider", &Wheel::wheelCollider);
 //   registry.addStatic("Level_Park.selectedLeveL_park", &Level_Park::selectedLeveL_park);
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -27,6 +28,8 @@ using Json = nlohmann::json;
 
 struct FieldInfo {
     std::string name;
+    // The enumeration the field holds (for the check that every one has names), else void.
+    std::type_index enumType = typeid(void);
     std::function<void(void* owner, const Json&, LoadContext&)> read;
     std::function<Json(const void* owner, SaveContext&)> write;
 };
@@ -54,6 +57,11 @@ struct TypeInfo {
 
 class Registry;
 
+template <class V>
+struct IsVector : std::false_type {};
+template <class E>
+struct IsVector<std::vector<E>> : std::true_type {};
+
 template <class T>
 class TypeBuilder {
   public:
@@ -70,6 +78,7 @@ class TypeBuilder {
         f.write = [member](const void* owner, SaveContext& ctx) {
             return FieldCodec<M>::write(static_cast<const T*>(owner)->*member, ctx);
         };
+        f.enumType = enumTypeOf<M>();
         add(std::move(f));
         return *this;
     }
@@ -88,6 +97,7 @@ class TypeBuilder {
         f.write = [get](const void* owner, SaveContext& ctx) {
             return FieldCodec<V>::write(get(*static_cast<const T*>(owner)), ctx);
         };
+        f.enumType = enumTypeOf<V>();
         add(std::move(f));
         return *this;
     }
@@ -124,6 +134,16 @@ class TypeBuilder {
     }
 
   private:
+    // An enumeration read by the generic codec (one with a codec of its own names itself).
+    template <class V>
+    static std::type_index enumTypeOf() {
+        if constexpr (std::is_enum_v<V> && requires { FieldCodec<V>::generic; })
+            return typeid(V);
+        else if constexpr (IsVector<V>::value)
+            return enumTypeOf<typename V::value_type>();
+        else
+            return typeid(void);
+    }
     void add(FieldInfo f) {
         auto it = m_info.fieldIndex.find(f.name);
         if (it != m_info.fieldIndex.end()) {
@@ -161,6 +181,29 @@ class Registry {
         return TypeBuilder<T>(*this, add(name, typeid(T)));
     }
     bool has(const std::string& name) const { return m_byName.count(name) != 0; }
+
+    // An enumeration written by name in content files: names in value order from 0, or
+    // {value, name} pairs. Every enumeration a registered field holds must be registered.
+    //   registry.enumeration<BrakeMode>("BrakeMode", {"Slip", "Ratio"});
+    template <class E>
+    requires std::is_enum_v<E>
+    void enumeration(const std::string& typeName, std::initializer_list<const char*> names) {
+        EnumNames n{typeName, {}};
+        int value = 0;
+        for (const char* name : names)
+            n.items.emplace_back(value++, name);
+        registerEnumNames(typeid(E), std::move(n));
+    }
+    template <class E>
+    requires std::is_enum_v<E>
+    void enumeration(const std::string& typeName, std::initializer_list<std::pair<E, const char*>> items) {
+        EnumNames n{typeName, {}};
+        for (const auto& [value, name] : items)
+            n.items.emplace_back(static_cast<int>(value), name);
+        registerEnumNames(typeid(E), std::move(n));
+    }
+    // Every type registered so far, by name (checks that walk all fields).
+    std::vector<const TypeInfo*> allTypes() const;
 
     const TypeInfo* find(const std::string& name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -207,6 +250,7 @@ TypeBuilder<T>& TypeBuilder<T>::base() {
     for (const FieldInfo& f : b->fields) {
         FieldInfo copy;
         copy.name = f.name;
+        copy.enumType = f.enumType;
         // Adjust the owner pointer from T to B (matters with multiple inheritance).
         copy.read = [r = f.read](void* owner, const Json& j, LoadContext& ctx) {
             r(static_cast<B*>(static_cast<T*>(owner)), j, ctx);
@@ -233,9 +277,7 @@ Json writeRecordFields(const TypeInfo& info, const void* owner, SaveContext& ctx
 template <class T>
 void FieldCodec<T>::read(const Json& j, T& out, LoadContext& ctx) {
     if constexpr (std::is_enum_v<T>) {
-        if (!j.is_number_integer())
-            ctx.fail("expected an integer (enumeration value)");
-        out = static_cast<T>(j.get<int>());
+        out = static_cast<T>(detail::readEnum(std::type_index(typeid(T)), j, ctx));
     } else {
         const TypeInfo* info = Registry::get().find(std::type_index(typeid(T)));
         if (!info)
@@ -247,7 +289,7 @@ void FieldCodec<T>::read(const Json& j, T& out, LoadContext& ctx) {
 template <class T>
 Json FieldCodec<T>::write(const T& value, SaveContext& ctx) {
     if constexpr (std::is_enum_v<T>) {
-        return static_cast<int>(value);
+        return detail::writeEnum(std::type_index(typeid(T)), static_cast<int>(value));
     } else {
         const TypeInfo* info = Registry::get().find(std::type_index(typeid(T)));
         if (!info)

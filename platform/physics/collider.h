@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/math/math.h"
 #include "platform/physics/physic_material.h"
 

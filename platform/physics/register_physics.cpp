@@ -91,6 +91,7 @@ void registerPhysicsTypes() {
     if (r.has("Rigidbody"))
         return;
 
+    r.enumeration<RigidbodyInterpolation>("RigidbodyInterpolation", {"None", "Interpolate", "Extrapolate"});
     r.component<Rigidbody>("Rigidbody")
         .property<float>(
             "mass", [](const Rigidbody& b) { return b.mass(); },

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/math/math.h"
 
 namespace oto {

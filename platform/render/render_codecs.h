@@ -1,6 +1,6 @@
 #pragma once
 // How the render module's values read from and write to scene files: enumerations by name
-// ("clearFlags": "SolidColor"; their numbers are accepted too), meshes by source string,
+// ("clearFlags": "SolidColor"; a number is refused with the list of names), meshes by source string,
 // materials by file path or inline object, render textures by name.
 #include <memory>
 #include <string>
@@ -45,13 +45,16 @@ requires RenderEnum<E>::named struct FieldCodec<E> {
     static void read(const Json& j, E& out, LoadContext& ctx) {
         std::string names;
         for (const auto& [value, name] : RenderEnum<E>::items) {
-            if ((j.is_string() && j.get<std::string>() == name) ||
-                (j.is_number_integer() && j.get<int>() == int(value))) {
+            if (j.is_string() && j.get<std::string>() == name) {
                 out = value;
                 return;
             }
             names += names.empty() ? name : std::string(", ") + name;
         }
+        if (j.is_string())
+            ctx.fail("expected one of " + names + " (not \"" + j.get<std::string>() + "\")");
+        if (j.is_number())
+            ctx.fail("expected one of " + names + " by name, not the number " + j.dump());
         ctx.fail("expected one of " + names);
     }
     static Json write(const E& v, SaveContext&) {

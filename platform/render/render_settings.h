@@ -7,7 +7,7 @@
 //                "fogEndDistance": 400, "fogDensity": 0.01, "skyTopColor": …, "skyHorizonColor": …,
 //                "skyGroundColor": …, "shadows": true, "shadowDistance": 70, "shadowStrength": 0.6}
 // Game code may change current() at run time; the next scene load starts again from the file.
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "platform/math/math.h"

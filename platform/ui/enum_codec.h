@@ -1,5 +1,6 @@
 #pragma once
-// Enumerations in scene files by name ("Filled"), as a person writes them; integers are accepted too.
+// Enumerations in scene files by name ("Filled"), as a person writes them; a number is refused with
+// the list of names.
 #include <array>
 #include <string>
 
@@ -25,13 +26,9 @@ void readNamedEnum(const Json& j, E& out, LoadContext& ctx, const std::array<con
             }
         ctx.fail(std::string("unknown ") + what + " \"" + v + "\" (one of " + choices() + ")");
     }
-    if (j.is_number_integer()) {
-        const auto v = j.get<long long>();
-        if (v >= 0 && v < static_cast<long long>(N)) {
-            out = static_cast<E>(v);
-            return;
-        }
-    }
+    if (j.is_number())
+        ctx.fail(std::string("expected a ") + what + " by name (one of " + choices() + "), not the number " +
+                 j.dump());
     ctx.fail(std::string("expected a ") + what + ": one of " + choices());
 }
 

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/resources.h"
 
 namespace oto {

@@ -17,7 +17,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/sprite.h"
 

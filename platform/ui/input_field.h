@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/method_call.h"
 #include "platform/input/input.h"
 #include "platform/ui/selectable.h"

@@ -24,7 +24,7 @@
 #include <array>
 #include <optional>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/transform.h"
 #include "platform/ui/rect.h"
 

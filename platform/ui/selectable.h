@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/object.h"
 #include "platform/ui/graphic.h"
 #include "platform/ui/pointer_events.h"

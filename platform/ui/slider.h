@@ -7,7 +7,7 @@
 // handle's anchors sit on it.
 #include <vector>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/core/method_call.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/selectable.h"

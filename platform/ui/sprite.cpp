@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/resources.h"
 
 namespace oto {

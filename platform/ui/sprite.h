@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/ui/rect.h"
 #include "platform/ui/texture.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/field_codec.h"
+#include "platform/core/field_codec_fwd.h"
 #include "platform/ui/font.h"
 #include "platform/ui/graphic.h"
 

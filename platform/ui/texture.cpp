@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/core/field_codec.h"
 #include "platform/core/resources.h"
 
 namespace oto {

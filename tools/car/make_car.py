@@ -70,17 +70,17 @@ TUNING = {
         "driveForceToMaxSlip": 1500.0,  # N
         "maxBrakeForce": 3300.0,  # N per wheel
         "brakeForceToMaxSlip": 1000.0,  # N
-        "brakeMode": 0,  # Slip
+        "brakeMode": "Slip",
         "maxBrakeSlip": 1.5,  # m/s a locked wheel is held to
-        "handbrakeMode": 0,  # Slip
+        "handbrakeMode": "Slip",
         "maxHandbrakeSlip": 10.0,  # m/s: the handbrake locks the rear wheels
         "steeringAssist": True,
         "steeringAssistRatio": 0.5,
         "steeringLimit": False,
         "steeringLimitRatio": 0.5,
         "sleepVelocity": 0.2,
-        "spinUpdateRate": 0,  # OnUpdate
-        "wheelPositionMode": 0,  # Accurate
+        "spinUpdateRate": "OnUpdate",
+        "wheelPositionMode": "Accurate",
     },
 }
 
@@ -347,7 +347,7 @@ def build():
                            "caliperTransform": path("Wheels", name + "_Caliper"),
                            "steer": front, "drive": front, "brake": True, "handbrake": not front})
 
-    ctrl = {"type": "VehicleController", "wheels": wheels_cfg, "centerOfMassMode": 1,
+    ctrl = {"type": "VehicleController", "wheels": wheels_cfg, "centerOfMassMode": "Parametric",
             "centerOfMassPosition": TUNING["weight_front"],
             "centerOfMassHeightOffset": TUNING["com_height_offset"]}
     ctrl.update(TUNING["controller"])
@@ -391,7 +391,7 @@ def build():
 
     # Head lamps' beams: spot lights for the night, off by default with their glow.
     beams = [obj("Beam" + s, (sx * 0.55, 0.68, 2.05), rotation=(8, 0, 0), components=[{
-        "type": "Light", "lightType": 0, "color": "#fff4e0", "intensity": 1.2, "range": 25, "spotAngle": 55}])
+        "type": "Light", "lightType": "Spot", "color": "#fff4e0", "intensity": 1.2, "range": 25, "spotAngle": 55}])
         for s, sx in (("L", -1), ("R", 1))]
     lights = obj("Lights", children=[
         obj("SignalLeft", active=False, components=glow_r["SignalLeft"]),
@@ -446,7 +446,7 @@ def build():
                    "generator, not this file."),
         "name": ROOT,
         "components": [
-            {"type": "Rigidbody", "mass": TUNING["mass"], "drag": 0, "angularDrag": 0.05, "interpolation": 1},
+            {"type": "Rigidbody", "mass": TUNING["mass"], "drag": 0, "angularDrag": 0.05, "interpolation": "Interpolate"},
             ctrl,
             {"type": "VehicleStandardInput"},
             {"type": "CollisionDetect"},

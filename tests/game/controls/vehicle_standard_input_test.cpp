@@ -186,13 +186,12 @@ TEST_F(BridgeTest, ControlFlagsAndFieldsAreRegistered) {
 TEST_F(BridgeTest, ASceneFileSetsUpTheBridge) {
     const Json scene = {
         {"name", "Bridge"},
-        {"objects",
-         Json::array({{{"name", "Player"},
-                       {"components", Json::array({{{"type", "Rigidbody"}, {"useGravity", false}},
-                                                   {{"type", "VehicleController"}},
-                                                   {{"type", "VehicleStandardInput"},
-                                                    {"continuousForwardAndReverse", true},
-                                                    {"resetVehicleKey", int(KeyCode::Space)}}})}}})}};
+        {"objects", Json::array({{{"name", "Player"},
+                                  {"components", Json::array({{{"type", "Rigidbody"}, {"useGravity", false}},
+                                                              {{"type", "VehicleController"}},
+                                                              {{"type", "VehicleStandardInput"},
+                                                               {"continuousForwardAndReverse", true},
+                                                               {"resetVehicleKey", "Space"}}})}}})}};
     ASSERT_TRUE(engine->loadSceneFromJson(scene, "bridge.json"));
     auto* loaded = engine->find("Player")->GetComponent<VehicleStandardInput>();
     ASSERT_NE(loaded, nullptr);

@@ -209,7 +209,7 @@ TEST_F(SetupTest, CentreOfMassPlacement) {
          "no marker: the body's own (the box centre)"},
     };
     for (const Case& c : cases) {
-        Json overrides = {{"centerOfMassMode", int(c.mode)},
+        Json overrides = {{"centerOfMassMode", enumJson(c.mode)},
                           {"centerOfMassPosition", c.position},
                           {"centerOfMassHeightOffset", c.height}};
         Json carJson = carObject({0, 0.05f, 0}, 0, overrides);
@@ -292,7 +292,7 @@ TEST_F(SetupTest, AccurateWheelsSitOnTheRayAndHangWhenItMisses) {
 }
 
 TEST_F(SetupTest, FastWheelsFollowTheSuspension) {
-    VehicleController* vc = loadCarOnGround({{"wheelPositionMode", int(PositionMode::Fast)}});
+    VehicleController* vc = loadCarOnGround({{"wheelPositionMode", "Fast"}});
     settle(vc);
     steps(1);
     for (const WheelData& wd : vc->wheelData) {
@@ -314,8 +314,9 @@ TEST_F(SetupTest, UpdateRatesMoveTheWheelsWhereTheySay) {
                           Case{UpdateRate::OnFixedUpdate, PositionMode::Fast, true},
                           Case{UpdateRate::OnFixedUpdate, PositionMode::Accurate, true},
                           Case{UpdateRate::Disabled, PositionMode::Accurate, false}}) {
-        VehicleController* vc = loadCarOnGround(
-            {{"spinUpdateRate", int(c.rate)}, {"wheelPositionMode", int(c.mode)}, {"steerInput", 1}});
+        VehicleController* vc = loadCarOnGround({{"spinUpdateRate", enumJson(c.rate)},
+                                                 {"wheelPositionMode", enumJson(c.mode)},
+                                                 {"steerInput", 1}});
         const Vector3 before = vc->wheelData[0].wheel.wheelTransform->localPosition();
         steps(3);
         EXPECT_NEAR(vc->wheelData[0].collider->steerAngle, 35.0f, 1e-3f) << "steering runs in every mode";
@@ -440,7 +441,7 @@ TEST_F(SetupTest, InterpolatedCarHidesItselfOnlyDuringTheFrameWork) {
 // ---- authoring helpers -----------------------------------------------------------------------------------
 
 TEST_F(SetupTest, MarkerCentreOfMassBecomesParametric) {
-    Json carJson = carObject({0, 0.05f, 0}, 0, {{"centerOfMassMode", int(CenterOfMassMode::Transform)}});
+    Json carJson = carObject({0, 0.05f, 0}, 0, {{"centerOfMassMode", "Transform"}});
     carJson["children"] = Json::array({{{"name", "CoM"}, {"transform", {{"position", {0, 0.7, 0.65}}}}}});
     carJson["components"][0]["centerOfMassTransform"] = "Car/CoM";
     loadScene(Json::array({groundObject(), carJson}));

@@ -413,7 +413,7 @@ TEST_F(SourceModel, SceneFilesSetEveryFieldAndDumpsShowState) {
         {"name": "Camera", "components": [{"type": "AudioListener"}]},
         {"name": "Car", "components": [
             {"type": "AudioSource", "volume": 0.4, "pitch": 1.2, "loop": true, "spatialBlend": 1,
-             "dopplerLevel": 0.5, "minDistance": 3, "maxDistance": 80, "rolloffMode": 1, "mute": false,
+             "dopplerLevel": 0.5, "minDistance": 3, "maxDistance": 80, "rolloffMode": "Linear", "mute": false,
              "playOnAwake": false},
             {"type": "AudioHighPassFilter", "cutoffFrequency": 400, "highpassResonanceQ": 10, "enabled": false}]}
     ]})");

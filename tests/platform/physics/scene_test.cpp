@@ -39,7 +39,7 @@ class PhysicsSceneTest : public PhysicsTest {
            "components": [{"type": "BoxCollider", "size": [1, 0.2, 10], "sharedMaterial": "physics/asphalt.json"}]},
           {"name": "Car", "tag": "Player", "layer": 8, "transform": {"position": [0, 0.6, 0]},
            "components": [{"type": "Rigidbody", "mass": 1200, "angularDrag": 0.1, "centerOfMass": [0, 0.5, 0.1],
-                           "interpolation": 1}],
+                           "interpolation": "Interpolate"}],
            "children": [
              {"name": "Shell", "layer": 8, "transform": {"position": [0, 0.6, 0]},
               "components": [{"type": "BoxCollider", "size": [1.8, 0.8, 4]}]},

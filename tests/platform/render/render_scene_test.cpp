@@ -133,10 +133,10 @@ TEST_F(RenderSceneTest, ClonesShareMeshesAndMaterialsEvenMadeInCode) {
     EXPECT_EQ(TextMesh::allTextMeshes().size(), size_t(2));
 }
 
-TEST_F(RenderSceneTest, EnumerationsReadByNameOrNumber) {
+TEST_F(RenderSceneTest, EnumerationsReadByName) {
     ASSERT_TRUE(load({{{"name", "Cam"},
                        {"components",
-                        {{{"type", "Camera"}, {"clearFlags", 2}},
+                        {{{"type", "Camera"}, {"clearFlags", "SolidColor"}},
                          {{"type", "Light"}, {"lightType", "Directional"}, {"shadows", true}}}}}}));
     GameObject* cam = GameObject::Find("Cam");
     EXPECT_EQ(cam->GetComponent<Camera>()->clearFlags, CameraClearFlags::SolidColor);
@@ -196,6 +196,9 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenComponent{
             {{"type", "Camera"}, {"targetTexture", "mirror"}}, "/targetTexture", "rt:NAME?size=W,H"},
         BrokenComponent{{{"type", "Light"}, {"lightType", "Area"}}, "/lightType", "Spot, Directional, Point"},
+        BrokenComponent{{{"type", "Camera"}, {"clearFlags", 2}},
+                        "/clearFlags",
+                        "one of Skybox, SolidColor, Depth, Nothing by name, not the number 2"},
         BrokenComponent{{{"type", "TextMesh"}, {"fontSize", "big"}}, "/fontSize", "expected an integer"}));
 
 TEST_F(RenderSceneTest, SceneSettingsOverlayTheDefaults) {
