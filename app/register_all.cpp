@@ -31,7 +31,6 @@ void registerAllTypes() {
     registerUiTypes();
     registerRenderTypes();
     registerTweenTypes();
-    registerDeviceTypes();
     registerAudioTypes();
     registerLocalizationTypes();
     registerLevelFlowTypes();

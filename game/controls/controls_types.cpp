@@ -20,7 +20,6 @@
 namespace oto {
 
 void registerControlsTypes() {
-    // The wipers' tweens need the tween system in this engine, registered or not.
     registerTweenTypes();
     Registry& r = Registry::get();
     if (r.has("VehicleStandardInput"))

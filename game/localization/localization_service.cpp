@@ -10,6 +10,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/resources.h"
 #include "platform/device/device.h"
+#include "platform/sdk/ads_system.h"
 
 namespace oto {
 
@@ -46,6 +47,16 @@ void LocalizationService::beginRun() {
 }
 
 void LocalizationService::Awake() {
+    // The test ads speak the player's language too: their words come from the game's tables (the
+    // stand-in keeps its English for a key the tables lack, or once there is no text service).
+    if (ads::AdsSystem* adsSystem = Engine::get().system<ads::AdsSystem>())
+        adsSystem->overlay().setTextSource([](const std::string& key, const std::string&) {
+            std::string text;
+            // The live service only: the ads' own hooks never make one.
+            if (const LocalizationService* service = s_Instance.get())
+                service->tryGetText(key, text);
+            return text;
+        });
     const std::string start = Prefs::HasKey(PrefKeys::localization) ? Prefs::GetString(PrefKeys::localization)
                                                                     : Application::systemLanguage();
     setLocalization(start);

@@ -44,6 +44,8 @@ void registerLocalizationTypes() {
         .field("Keys", &UILocalizationKeys::Keys);
     r.component<LocalizationService>("LocalizationService");
     r.addStatic("LocalizationService._localization", &LocalizationService::_localization);
+    r.addHiddenStatic("LocalizationService.s_Instance", &LocalizationService::s_Instance);
+    r.addHiddenStatic("LocalizationService.s_IsDestroyed", &LocalizationService::s_IsDestroyed);
 }
 
 }  // namespace oto

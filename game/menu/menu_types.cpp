@@ -21,10 +21,7 @@ void registerModeButtons(TypeBuilder<Menu>& menu, std::index_sequence<row...>) {
 }  // namespace
 
 void registerMenuTypes() {
-    // The systems belong to the engine, not to the registry: every new engine needs them, and they
-    // must be in place before a click handler (which runs inside a system's hook) reaches them.
     registerTweenTypes();
-    registerDeviceTypes();
     registerLocalizationTypes();
 
     Registry& r = Registry::get();
@@ -76,6 +73,7 @@ void registerMenuTypes() {
     registerModeButtons(menu, std::make_index_sequence<Modes::count>{});
     r.addStatic("Menu.checkpoint", &Menu::checkpoint);
     r.addStatic("Menu.career", &Menu::career);
+    r.addHiddenStatic("Menu.instance", &Menu::instance);
 }
 
 }  // namespace oto

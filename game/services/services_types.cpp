@@ -1,28 +1,16 @@
 #include "game/services/services_types.h"
 
-#include "game/localization/localization_service.h"
 #include "game/localization/localization_types.h"
 #include "game/services/ad_game_over.h"
 #include "game/services/admanager.h"
 #include "platform/core/registry.h"
-#include "platform/sdk/ads_system.h"
 #include "platform/sdk/sdk_types.h"
 #include "platform/ui/ui.h"
 
 namespace oto {
 
 void registerServicesTypes() {
-    // The test ads speak the player's language too: their words come from the game's tables (the
-    // stand-in keeps its English for a key the tables lack, or while there is no text service).
     registerLocalizationTypes();
-    if (Engine::exists() && Engine::get().system<ads::AdsSystem>())
-        ads::adsSystem().overlay().setTextSource([](const std::string& key, const std::string&) {
-            std::string text;
-            // The live service only: the ads' own hooks never make one.
-            if (const LocalizationService* service = LocalizationService::s_Instance.get())
-                service->tryGetText(key, text);
-            return text;
-        });
     Registry& r = Registry::get();
     if (r.has("Admanager"))
         return;

@@ -55,16 +55,34 @@ const TypeInfo* Registry::find(std::type_index type) const {
     return it == m_byType.end() ? nullptr : it->second;
 }
 
+void Registry::addLiveCount(const std::string& name, const int* count) {
+    if (m_statics.count(name))
+        return;
+    StaticInfo info;
+    info.atInitial = [count, initial = *count] { return *count == initial; };
+    m_statics.emplace(name, std::move(info));
+}
+
 Json Registry::dumpStatics(SaveContext& ctx) const {
     Json j = Json::object();
     for (const auto& [name, info] : m_statics)
-        j[name] = info.dump(ctx);
+        if (info.dump)
+            j[name] = info.dump(ctx);
     return j;
 }
 
 void Registry::resetStatics() const {
     for (const auto& [name, info] : m_statics)
-        info.reset();
+        if (info.reset)
+            info.reset();
+}
+
+std::vector<std::string> Registry::staticsAwayFromInitial() const {
+    std::vector<std::string> away;
+    for (const auto& [name, info] : m_statics)
+        if (!info.atInitial())
+            away.push_back(name);
+    return away;
 }
 
 bool Registry::invoke(Component& target, const std::string& method, const Json& arg) const {

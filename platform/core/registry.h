@@ -9,6 +9,7 @@
 //       .method("Restart", &GameManager::Restart);
 //   registry.record<Wheel>("Wheel").field("wheelCollider", &Wheel::wheelCollider);
 //   registry.addStatic("Level_Park.selectedLeveL_park", &Level_Park::selectedLeveL_park);
+#include <concepts>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -214,16 +215,25 @@ class Registry {
     // resetStatics() puts back. A second registration of the same name keeps the first.
     template <class V>
     void addStatic(const std::string& name, V* variable) {
-        if (m_statics.count(name))
-            return;
-        StaticInfo info;
-        info.dump = [variable](SaveContext& ctx) { return FieldCodec<V>::write(*variable, ctx); };
-        info.reset = [variable, initial = *variable] { *variable = initial; };
-        m_statics.emplace(name, std::move(info));
+        addStaticInfo<V>(name, variable, true);
     }
+    // The same for a static that is no game state worth showing (an instance handle, a hook, a
+    // latch): reset like the others, left out of the dump.
+    template <class V>
+    void addHiddenStatic(const std::string& name, V* variable) {
+        addStaticInfo<V>(name, variable, false);
+    }
+    // A count of live objects (not game state): never written by resetStatics(), it comes back to
+    // its initial value by itself when the objects go with their engine; staticsAwayFromInitial()
+    // lists it while it does not.
+    void addLiveCount(const std::string& name, const int* count);
+
     Json dumpStatics(SaveContext& ctx) const;
     // Every registered static back at its initial value: the one reset point between tests.
     void resetStatics() const;
+    // The names of the registered statics that do not hold their initial value now (an instance
+    // handle to a destroyed object counts as none; a hook only by being set or not).
+    std::vector<std::string> staticsAwayFromInitial() const;
 
     // Calls a registered button method; false (and an error line) when the component or method is
     // unknown or the argument has the wrong kind.
@@ -234,9 +244,26 @@ class Registry {
     std::unordered_map<std::string, std::unique_ptr<TypeInfo>> m_byName;
     std::unordered_map<std::type_index, TypeInfo*> m_byType;
     struct StaticInfo {
-        std::function<Json(SaveContext&)> dump;
-        std::function<void()> reset;
+        std::function<Json(SaveContext&)> dump;  // empty for a hidden static
+        std::function<void()> reset;             // empty for a live count
+        std::function<bool()> atInitial;
     };
+    template <class V>
+    void addStaticInfo(const std::string& name, V* variable, bool dumped) {
+        if (m_statics.count(name))
+            return;
+        StaticInfo info;
+        if (dumped)
+            info.dump = [variable](SaveContext& ctx) { return FieldCodec<V>::write(*variable, ctx); };
+        info.reset = [variable, initial = *variable] { *variable = initial; };
+        info.atInitial = [variable, initial = *variable] {
+            if constexpr (std::equality_comparable<V>)
+                return *variable == initial;
+            else
+                return static_cast<bool>(*variable) == static_cast<bool>(initial);  // hooks
+        };
+        m_statics.emplace(name, std::move(info));
+    }
     std::map<std::string, StaticInfo> m_statics;
 };
 

@@ -156,10 +156,6 @@ DeviceSystem& deviceSystem() {
     return Engine::get().requiredSystem<DeviceSystem>("DeviceSystem");
 }
 
-void registerDeviceTypes() {
-    // The device module has no component types; its system is installed with the others.
-}
-
 // --- facade
 
 std::string Application::persistentDataPath() {

@@ -93,8 +93,4 @@ struct Device {
     static std::string persistentDataPath() { return Application::persistentDataPath(); }
 };
 
-// The device module has no component types: nothing to register (kept so every module has the
-// same entry).
-void registerDeviceTypes();
-
 }  // namespace oto

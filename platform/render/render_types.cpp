@@ -236,6 +236,9 @@ void registerRenderTypes() {
         return renderTextureFromString(name, error);
     };
     Registry& r = Registry::get();
+    // Hooks the render module gives the loader and the UI: their initial value is this one.
+    r.addHiddenStatic("SceneLoader.settingsCheck", &SceneLoader::settingsCheck);
+    r.addHiddenStatic("Texture.namedTextureResolver", &Texture::namedTextureResolver);
     if (r.has("Camera"))
         return;
     registerCoreTypes();

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/registry.h"
+
 namespace oto {
 
 namespace {
@@ -325,7 +327,9 @@ TweenSystem& tweenSystem() {
 }
 
 void registerTweenTypes() {
-    // Tweens have no component types; the tween system is installed with the other systems.
+    // Tweens have no component types (the tween system is installed with the other systems), only
+    // the default duration a caller may change.
+    Registry::get().addHiddenStatic("Tween.defaultTime", &Tween::defaultTime);
 }
 
 // --- facade

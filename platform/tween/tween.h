@@ -167,7 +167,7 @@ struct Tween {
     static bool isTweening();  // any tween registered at all
 };
 
-// Tweens have no component types: nothing to register (kept so every module has the same entry).
+// Tweens have no component types; registers the default duration as a static tests reset.
 void registerTweenTypes();
 
 }  // namespace oto

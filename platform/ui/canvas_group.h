@@ -21,6 +21,7 @@ class CanvasGroup : public Component {
     static int liveCount() { return s_live; }
 
   private:
+    friend void registerUiTypes();  // registers the count, so a test sees one left alive
     static inline int s_live = 0;
 };
 

@@ -71,6 +71,7 @@ void registerUiTypes() {
         .field("interactable", &CanvasGroup::interactable)
         .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
         .field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+    r.addLiveCount("CanvasGroup.s_live", &CanvasGroup::s_live);
 
     r.record<Graphic>("Graphic")
         .field("color", &Graphic::color)

@@ -1,12 +1,14 @@
 #pragma once
 // The engine every test runs on, made one way: each registered static back at its initial value,
 // then an engine with its systems installed in frame order by the same function the game uses.
+// Statics are reset here and nowhere else: a static registered with the registry (addStatic,
+// addHiddenStatic) cannot leak from one fixture into the next, and tests keep no lists of their own.
 //
 //   class MyTest : public test::EngineTest {};        // fixtures folder, in-memory store
 //   TEST_F(MyTest, …) { engine->frame(); tempDir() / "save.db"; }
 //
 // A fixture that keeps its own engine member puts `test::InstalledSystems systems{engine};` right
-// after it.
+// after it; one that keeps a unique_ptr makes it with makeEngine() and ends it with endEngine().
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,9 +23,13 @@
 
 namespace oto::test {
 
-// Installs the engine systems when constructed (a member declared after the engine's).
+// Resets the statics and installs the engine systems when constructed (a member declared after the
+// engine's, so nothing has run on the engine yet).
 struct InstalledSystems {
-    explicit InstalledSystems(Engine& engine) { installEngineSystems(engine); }
+    explicit InstalledSystems(Engine& engine) {
+        Registry::get().resetStatics();
+        installEngineSystems(engine);
+    }
 };
 
 // Statics reset, then a new engine with its systems.
@@ -32,6 +38,12 @@ inline std::unique_ptr<Engine> makeEngine(EngineConfig config = {}) {
     auto engine = std::make_unique<Engine>(std::move(config));
     installEngineSystems(*engine);
     return engine;
+}
+
+// The engine gone (its objects' destruction hooks may still write statics), then the statics reset.
+inline void endEngine(std::unique_ptr<Engine>& engine) {
+    engine.reset();
+    Registry::get().resetStatics();
 }
 
 class EngineTest : public ::testing::Test {
@@ -43,8 +55,7 @@ class EngineTest : public ::testing::Test {
         restart();
     }
     void TearDown() override {
-        engine.reset();
-        Registry::get().resetStatics();
+        endEngine(engine);
         if (!m_tempDir.empty()) {
             std::error_code ec;
             std::filesystem::remove_all(m_tempDir, ec);
@@ -57,7 +68,10 @@ class EngineTest : public ::testing::Test {
         cfg.assetsDir = m_assetsDir;
         cfg.frameStep = m_frameStep;
         engine = makeEngine(std::move(cfg));
+        prepareEngine();
     }
+    // What a fixture adds to each new engine (types to register, overrides), after the systems.
+    virtual void prepareEngine() {}
     // A folder of this test's own, removed when the test ends.
     const std::filesystem::path& tempDir() {
         if (m_tempDir.empty()) {

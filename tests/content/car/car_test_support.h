@@ -35,20 +35,14 @@ constexpr float kStep = 0.02f;  // one physics step per frame
 constexpr float kKmh = 3.6f;
 inline const char* kCarName = "Car_0 (1)";
 
-inline void resetControls() {
-    Registry::get().resetStatics();
-}
-
 class CarTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::clear();
-        resetControls();
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
         cfg.frameStep = kStep;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerCoreTypes();
         registerPhysicsTypes();
         registerRenderTypes();
@@ -60,12 +54,8 @@ class CarTest : public ::testing::Test {
         registerControlsTypes();
         registerGearboxTypes();
         registerMissionTypes();
-        PhysicsWorld::install(*engine);
     }
-    void TearDown() override {
-        resetControls();
-        engine.reset();
-    }
+    void TearDown() override { test::endEngine(engine); }
 
     // A flat static ground and the car as the Parking scene places it (at the origin, its wheels on
     // the ground). Fails the test on a content error.

@@ -314,8 +314,7 @@ void checkScene(const std::string& scene, const std::string& language, int width
     cfg.assetsDir = kAssets;
     cfg.screenWidth = width;
     cfg.screenHeight = height;
-    auto engine = std::make_unique<Engine>(std::move(cfg));
-    installEngineSystems(*engine);
+    auto engine = test::makeEngine(std::move(cfg));
     registerAllTypes();
     Application::setSystemLanguageOverride(language);
     engine->prefs().SetInt("language", language == "Turkish" ? 1 : 0);

@@ -32,7 +32,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/ui/ui.h"
-#include "platform/systems/engine_systems.h"
+#include "tests/support/engine_fixture.h"
 
 namespace oto::parking_drive {
 
@@ -44,8 +44,7 @@ class Session {
     explicit Session(int level, const std::string& assets = OTOPARK_ASSETS_DIR) {
         EngineConfig cfg;
         cfg.assetsDir = assets;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerAllTypes();
         registerInLevelTypes();
         registerServicesTypes();
@@ -59,9 +58,8 @@ class Session {
         body = car ? car->GetComponent<Rigidbody>() : nullptr;
     }
     ~Session() {
-        engine.reset();
+        test::endEngine(engine);
         Log::setStderr(true);
-        Level_Park::selectedLeveL_park = -1;
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;

@@ -176,10 +176,8 @@ class ParkWithLevel {
     explicit ParkWithLevel(int number) {
         EngineConfig cfg;
         cfg.assetsDir = kAssets;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerAllTypes();
-        PhysicsWorld::install(*engine);
         Log::setStderr(false);
         Log::clear();
         Json levels = Json::array();
@@ -198,9 +196,8 @@ class ParkWithLevel {
                 level = root;
     }
     ~ParkWithLevel() {
-        engine.reset();
+        test::endEngine(engine);
         Log::setStderr(true);
-        Level_Park::selectedLeveL_park = -1;
     }
 
     bool underLevel(const Collider* c) const {
@@ -486,9 +483,8 @@ TEST(ParkingWorld, TheParkIsAFewBatchedObjectsAndItsObstaclesEndTheLevel) {
     EngineConfig cfg;
     cfg.assetsDir = kAssets;
     Engine engine(std::move(cfg));
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     registerAllTypes();
-    PhysicsWorld::install(engine);
     Log::setStderr(false);
     Log::clear();
     Json scene = {{"name", "World"}, {"objects", {{{"prefab", "prefabs/levels/parking/world.json"}}}}};
@@ -558,22 +554,18 @@ class ShippedParking : public ::testing::TestWithParam<int> {
     void SetUp() override {
         EngineConfig cfg;
         cfg.assetsDir = kAssets;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerAllTypes();
         // The scene's in-level menus and ads (each registration runs once however often it is called).
         registerInLevelTypes();
         registerServicesTypes();
-        inputSystem();
         registerUiTypes();
-        PhysicsWorld::install(*engine);
         Log::setStderr(false);
         Log::clear();
     }
     void TearDown() override {
-        engine.reset();
+        test::endEngine(engine);
         Log::setStderr(true);
-        Level_Park::selectedLeveL_park = -1;
     }
     void play(const std::string& script, double seconds) {
         std::string error;

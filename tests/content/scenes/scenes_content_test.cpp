@@ -81,12 +81,9 @@ class Game {
         cfg.assetsDir = kAssets;
         cfg.screenWidth = width;
         cfg.screenHeight = height;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerAllTypes();
-        inputSystem();
         registerUiTypes();
-        PhysicsWorld::install(*engine);
         Log::clear();
     }
 

@@ -28,11 +28,6 @@ namespace oto::controls_test {
 
 using Json = nlohmann::json;
 
-// Every registered static (the controls', the gearbox's, the listener's) back at its start value.
-inline void resetControlStatics() {
-    Registry::get().resetStatics();
-}
-
 class ControlsTest : public ::testing::Test {
   protected:
     // frameStep: 0.02 s makes every frame exactly one physics step.
@@ -40,20 +35,14 @@ class ControlsTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         cfg.frameStep = frameStep;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
     }
     void SetUp() override {
         Log::clear();
         registerControlsTypes();
         registerUiTypes();
-        PhysicsWorld::install(*engine);
-        resetControlStatics();
     }
-    void TearDown() override {
-        resetControlStatics();
-        engine.reset();
-    }
+    void TearDown() override { test::endEngine(engine); }
 
     // A car body without wheels: its controller switches itself off (with a warning), so nothing but
     // the bridge touches its inputs and the speed a test sets stays put.

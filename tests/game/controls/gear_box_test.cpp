@@ -33,15 +33,10 @@ class GearBoxTest : public ::testing::Test {
         Log::clear();
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerGearboxTypes();
-        GearBox::manuelGear = 0;
     }
-    void TearDown() override {
-        GearBox::manuelGear = 0;
-        engine.reset();
-    }
+    void TearDown() override { test::endEngine(engine); }
 
     // The panel with its knob (tagged "gearTopuz") and both slot layouts, a reversing light and the
     // car: a controller with no body (it switches itself off, leaving its limits to the gearbox),

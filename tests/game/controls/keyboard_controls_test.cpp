@@ -181,8 +181,8 @@ TEST_F(KeysTest, TheSteeringKeysTurnTheWheelLikeAThumbUnderEveryScheme) {
         key(KeyCode::D, false);
         engine->runFrames(60);
         EXPECT_NEAR(steer::wheelAngle, c.restAngle, 1e-3f);
-        resetControlStatics();
-        button_ic::instance = panel;  // still the level's panel until the next load replaces it
+        Registry::get().resetStatics();  // the next row starts from the game's start values
+        button_ic::instance = panel;     // still the level's panel until the next load replaces it
     }
 }
 

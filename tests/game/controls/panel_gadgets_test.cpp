@@ -89,11 +89,9 @@ class LevelPanelTest : public ControlsTest {
         EngineConfig cfg;
         cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/parking";
         cfg.frameStep = 0.01;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerControlsTypes();
         registerUiTypes();
-        PhysicsWorld::install(*engine);
     }
 
     button_ic* panel = nullptr;

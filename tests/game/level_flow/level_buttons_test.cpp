@@ -77,7 +77,7 @@ TEST(LevelButtons, PressRecordsTheLevelAndLoadsItsScene) {
 
 TEST(LevelButtons, EnteringCareerAfterCheckpointFlipsTheFlagsAndLeavesTheCheckpointIndex) {
     Engine engine;
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     registerLevelFlowTypes();
     ModeFlags::checkpoint = true;
     ModeFlags::career = false;

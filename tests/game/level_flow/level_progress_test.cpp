@@ -35,8 +35,7 @@ struct SelectionFixture {
     SelectionFixture() {
         registerUiTypes();
         registerLevelProgressTypes();
-        engine = std::make_unique<Engine>();
-        installEngineSystems(*engine);
+        engine = test::makeEngine();
         Log::setStderr(false);
         Log::clear();
         for (int n = 0; n < 4; ++n)

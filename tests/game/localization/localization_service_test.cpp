@@ -35,11 +35,9 @@ class Localization : public ::testing::Test {
         engine.reset();
         EngineConfig cfg;
         cfg.assetsDir = LOCALIZATION_FIXTURES_DIR;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerLocalizationTypes();
         registerRenderTypes();
-        registerDeviceTypes();
         Application::setSystemLanguageOverride(deviceLanguage);
     }
     LocalizationService* service() { return LocalizationService::Instance(); }

@@ -14,7 +14,6 @@ class MenuAds : public MenuTest {
     void SetUp() override {
         MenuTest::SetUp();
         registerServicesTypes();
-        Admanager::instance = nullptr;
         ads::AdsConfig c;
         c.topBannerId = "test-top";
         c.interstitialId = "test-interstitial";
@@ -24,10 +23,6 @@ class MenuAds : public MenuTest {
         c.fillRate = 1;
         c.adapters = {{"test-adapter", true}};
         ads::setConfig(c);
-    }
-    void TearDown() override {
-        MenuTest::TearDown();
-        Admanager::instance = nullptr;
     }
     static Json withAdmanager(Json scene) {
         scene["objects"].push_back(

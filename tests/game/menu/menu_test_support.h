@@ -1,7 +1,7 @@
 #pragma once
 // A fresh engine on the menu's own fixture assets (a small menu scene at build index 0, placeholder
-// scenes for every mode, a links file), the menu's statics back at their program-start values, and
-// helpers to start the menu and to read where its panels stand.
+// scenes for every mode, a links file), every static back at its program-start value (the shared
+// engine fixture), and helpers to start the menu and to read where its panels stand.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,14 +27,6 @@ namespace oto::menu_test {
 
 using Json = nlohmann::json;
 
-inline void resetMenuStatics() {
-    Menu::instance = nullptr;
-    Menu::checkpoint = Menu::career = false;
-    Level_Career::selectedLeveL_career = Level_Cp::selectedLeveL_cp = Level_Lap::selectedLeveL_lap =
-        Level_Park::selectedLeveL_park = Level_Ramps::selectedLeveL_ramps = -1;
-    AudioListener::volume = 1;
-}
-
 inline Json menuSceneJson() {
     std::ifstream in(MENU_FIXTURES_DIR "/scenes/menu.json");
     std::stringstream ss;
@@ -42,22 +34,10 @@ inline Json menuSceneJson() {
     return Json::parse(ss.str());
 }
 
-class MenuTest : public ::testing::Test {
+class MenuTest : public test::EngineTest {
   protected:
-    explicit MenuTest(std::string assetsDir = MENU_FIXTURES_DIR) : m_assetsDir(std::move(assetsDir)) {}
-    void SetUp() override {
-        Log::clear();
-        makeEngine();
-    }
-    void TearDown() override {
-        engine.reset();
-        resetMenuStatics();
-    }
-    // A new engine with an empty store, for the next row of a table.
-    void restart() {
-        engine.reset();
-        makeEngine();
-    }
+    explicit MenuTest(std::string assetsDir = MENU_FIXTURES_DIR) : EngineTest(std::move(assetsDir)) {}
+    // restart(): a new engine with an empty store, for the next row of a table.
 
     // Loads the menu scene (build index 0) and runs its first frame, so the start sequence has run.
     void startMenu() {
@@ -87,21 +67,13 @@ class MenuTest : public ::testing::Test {
     // Frames until `seconds` of game time have passed.
     void runFor(double seconds) { engine->runSeconds(seconds); }
 
-    std::unique_ptr<Engine> engine;
-
   private:
-    void makeEngine() {
-        resetMenuStatics();
-        EngineConfig cfg;
-        cfg.assetsDir = m_assetsDir;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+    void prepareEngine() override {
         registerMenuTypes();
         registerUiTypes();
         // The machine's own locale must not decide the tests' language.
         Application::setSystemLanguageOverride(std::string("English"));
     }
-    std::string m_assetsDir;
 };
 
 // Where the slide anchors of the fixture scene stand.

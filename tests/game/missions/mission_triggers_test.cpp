@@ -42,9 +42,7 @@ class MissionTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = assets;
         cfg.frameStep = 0.02;  // one physics step per frame
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
-        PhysicsWorld::install(*engine);
+        engine = test::makeEngine(std::move(cfg));
         Resources::clearCache();
         Log::setStderr(false);
         Log::clear();

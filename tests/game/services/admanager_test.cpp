@@ -29,11 +29,6 @@ class AdmanagerTest : public AdsTest {
     void SetUp() override {
         AdsTest::SetUp();
         registerServicesTypes();
-        Admanager::instance = nullptr;
-    }
-    void TearDown() override {
-        AdsTest::TearDown();
-        Admanager::instance = nullptr;
     }
 
     // A manager in the scene, started (its first frame).
@@ -195,7 +190,9 @@ TEST_F(AdmanagerTest, TheTestAdsSpeakThePlayersLanguageAndKeepEnglishForWhatTheT
     texts->localizationLibrary = {{"ads.close", "Kapat"}, {"ads.reward_in", "Ödül {0} sn sonra"}};
     m->ShowRewardedAd();
     engine.frame();
-    auto textAt = [&](const std::string& path) { return engine.find(path, true)->GetComponent<Text>()->text; };
+    auto textAt = [&](const std::string& path) {
+        return engine.find(path, true)->GetComponent<Text>()->text;
+    };
     EXPECT_EQ(textAt("AdsOverlay/Rewarded/Close/Label"), "Kapat");
     EXPECT_EQ(system().overlay().countdown(), "Ödül 3 sn sonra");
     EXPECT_EQ(textAt("AdsOverlay/Rewarded/Title"), "Test Ad\nRewarded video") << "no text for it: English";

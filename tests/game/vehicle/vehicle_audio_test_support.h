@@ -48,10 +48,7 @@ class VehicleAudioTest : public ::testing::Test {
         engine = test::makeEngine(std::move(cfg));
         registerVehicleAudioTypes();
     }
-    void TearDown() override {
-        engine.reset();
-        Registry::get().resetStatics();
-    }
+    void TearDown() override { test::endEngine(engine); }
 
     // Builds the car; call before the first frame. `sceneName` is the scene the car starts in.
     void makeCar(const std::string& sceneName = "Free_0") {

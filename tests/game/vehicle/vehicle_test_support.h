@@ -58,16 +58,10 @@ class VehicleFixture : public ::testing::Test {
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
         cfg.frameStep = kStep;  // one physics step per frame: the step count is the frame count
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerVehicleTypes();
-        PhysicsWorld::install(*engine);
-        VehicleController::current = nullptr;
     }
-    void TearDown() override {
-        VehicleController::current = nullptr;
-        engine.reset();
-    }
+    void TearDown() override { test::endEngine(engine); }
 
     // Loads a scene of `objects`; fails the test on a content error.
     void loadScene(const Json& objects) {

@@ -96,8 +96,8 @@ class RecordingBackend final : public AudioBackend {
     VoiceHandle next = 0;
 };
 
-// A fresh engine with the audio types registered and the listener's statics at their defaults.
-class AudioTest : public ::testing::Test {
+// A fresh engine (every static, the listener's too, at its default) with the audio types registered.
+class AudioTest : public test::EngineTest {
   public:
     // A folder of this test program's own for sound files (the engine's assets folder in these tests).
     static std::string assetsDir() {
@@ -110,21 +110,8 @@ class AudioTest : public ::testing::Test {
     }
 
   protected:
-    void SetUp() override {
-        AudioListener::volume = 1;
-        AudioListener::pause = false;
-        Log::clear();
-        EngineConfig cfg;
-        cfg.assetsDir = assetsDir();
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
-        registerAudioTypes();
-    }
-    void TearDown() override {
-        engine.reset();
-        AudioListener::volume = 1;
-        AudioListener::pause = false;
-    }
+    AudioTest() : EngineTest(assetsDir()) {}
+    void prepareEngine() override { registerAudioTypes(); }
 
     RecordingBackend& useRecordingBackend() {
         auto b = std::make_unique<RecordingBackend>();
@@ -152,8 +139,6 @@ class AudioTest : public ::testing::Test {
         go->transform()->setEulerAngles({0, yawDegrees, 0});
         return go->AddComponent<AudioListener>();
     }
-
-    std::unique_ptr<Engine> engine;
 };
 
 // --- measurements of interleaved stereo output

@@ -2,7 +2,9 @@
 // was registered, whatever a test (or a scene) did to it since.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -52,6 +54,58 @@ TEST(Statics, ResetPutsBackTheValueEachHadWhenRegistered) {
     EXPECT_EQ(r.dumpStatics(ctx)["StaticsTest.laps"], 9);
     r.resetStatics();
     EXPECT_EQ(Counters::laps, 3);
+}
+
+struct Kinds {
+    static inline int score = 0;              // game state: dumped and reset
+    static inline Ref<Component> instance;    // a handle: reset, not dumped
+    static inline std::function<int()> hook;  // a hook: reset, compared by being set or not
+    static inline int live = 0;               // a count of live objects: never written
+};
+
+TEST(Statics, TheRegistryListsWhatIsAwayFromItsStartAndResetsAllButLiveCounts) {
+    Engine engine;
+    Registry& r = Registry::get();
+    r.addStatic("StaticsKinds.score", &Kinds::score);
+    r.addHiddenStatic("StaticsKinds.instance", &Kinds::instance);
+    r.addHiddenStatic("StaticsKinds.hook", &Kinds::hook);
+    r.addLiveCount("StaticsKinds.live", &Kinds::live);
+    auto away = [&] {
+        std::vector<std::string> mine;
+        for (const std::string& n : r.staticsAwayFromInitial())
+            if (n.rfind("StaticsKinds.", 0) == 0)
+                mine.push_back(n);
+        return mine;
+    };
+    EXPECT_TRUE(away().empty());
+
+    GameObject* go = GameObject::Create("Holder");
+    Kinds::score = 5;
+    Kinds::instance = go->transform();
+    Kinds::hook = [] { return 1; };
+    Kinds::live = 2;
+    EXPECT_EQ(away(), (std::vector<std::string>{"StaticsKinds.hook", "StaticsKinds.instance",
+                                                "StaticsKinds.live", "StaticsKinds.score"}));
+    NoRefs ctx;
+    const Json dump = r.dumpStatics(ctx);
+    EXPECT_EQ(dump["StaticsKinds.score"], 5);
+    EXPECT_FALSE(dump.contains("StaticsKinds.instance")) << "handles stay out of the dump";
+    EXPECT_FALSE(dump.contains("StaticsKinds.hook"));
+    EXPECT_FALSE(dump.contains("StaticsKinds.live"));
+
+    r.resetStatics();
+    EXPECT_EQ(Kinds::score, 0);
+    EXPECT_EQ(Kinds::instance.get(), nullptr);
+    EXPECT_FALSE(Kinds::hook);
+    EXPECT_EQ(Kinds::live, 2) << "a live count is the objects' own, never written by the reset";
+    EXPECT_EQ(away(), (std::vector<std::string>{"StaticsKinds.live"}));
+    Kinds::live = 0;  // the objects went
+    EXPECT_TRUE(away().empty());
+
+    // A handle to an object that has been destroyed reads as none: back at its start.
+    Kinds::instance = go->transform();
+    DestroyImmediate(go);
+    EXPECT_TRUE(away().empty());
 }
 
 }  // namespace

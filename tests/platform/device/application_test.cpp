@@ -204,7 +204,7 @@ TEST_F(LinkTest, QuitIsAFlagForTheMainLoopAndEachEngineStartsWithoutIt) {
     EXPECT_TRUE(Application::quitRequested());
     engine.reset();
     Engine next(test::memoryConfig());
-    installEngineSystems(next);
+    test::InstalledSystems systems{next};
     EXPECT_FALSE(Application::quitRequested());
 }
 
@@ -215,8 +215,7 @@ TEST(DataFolder, IsTheEnginesDataDirCreatedOnDemand) {
         EngineConfig c = test::memoryConfig();
         c.dataDir = dir;
         Engine engine(std::move(c));
-        installEngineSystems(engine);
-        registerDeviceTypes();
+        test::InstalledSystems systems{engine};
         EXPECT_EQ(Application::persistentDataPath(), dir);
         EXPECT_EQ(Device::persistentDataPath(), dir);
         EXPECT_TRUE(fs::is_directory(dir));
@@ -228,7 +227,7 @@ TEST(DataFolder, AnEngineWithoutOneGetsAScratchFolderOfItsOwn) {
     std::string first, second;
     {
         Engine engine(test::memoryConfig());
-        installEngineSystems(engine);
+        test::InstalledSystems systems{engine};
         first = Application::persistentDataPath();
         EXPECT_TRUE(fs::is_directory(first));
         EXPECT_EQ(Application::persistentDataPath(), first);
@@ -237,7 +236,7 @@ TEST(DataFolder, AnEngineWithoutOneGetsAScratchFolderOfItsOwn) {
     EXPECT_FALSE(fs::exists(first));  // gone with its engine: no test sees another's cache
     {
         Engine engine(test::memoryConfig());
-        installEngineSystems(engine);
+        test::InstalledSystems systems{engine};
         second = Application::persistentDataPath();
         EXPECT_FALSE(fs::exists(second + "/cached.jpg"));
     }

@@ -276,7 +276,7 @@ TEST_F(HttpTest, EngineShutdownCancelsTransfersInsteadOfWaitingForThem) {
 
 TEST(MemoryHttpBackend, AnswersFromItsTableWithTheSameRules) {
     Engine engine(test::memoryConfig());
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     auto owned = std::make_unique<MemoryHttpBackend>();
     MemoryHttpBackend* fake = owned.get();
     deviceSystem().setHttpBackend(std::move(owned));

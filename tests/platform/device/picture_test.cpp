@@ -117,7 +117,7 @@ TEST(Picture, EncodingAnEmptyOrInconsistentPictureFailsCleanly) {
 TEST(Picture, LoadsAsAnAssetThroughResources) {
     test::TempDir dir;
     Engine engine(test::memoryConfig());
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     ASSERT_TRUE(File::WriteAllBytes(dir.file("badge.png"), kHandMadePng));
     std::shared_ptr<Picture> p = Resources::Load<Picture>(dir.file("badge.png"));
     ASSERT_TRUE(p);

@@ -69,9 +69,8 @@ class PhysicsTest : public ::testing::Test {
         registerPhysicsTypes();
         EngineConfig cfg;
         cfg.assetsDir = assetsDir();
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
-        world = &PhysicsWorld::install(*engine);
+        engine = test::makeEngine(std::move(cfg));
+        world = &PhysicsWorld::current();
         Log::setStderr(false);
         Log::clear();
     }

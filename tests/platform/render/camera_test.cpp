@@ -16,8 +16,7 @@ class CameraTest : public ::testing::Test {
         EngineConfig cfg;
         cfg.screenWidth = 1280;
         cfg.screenHeight = 720;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerRenderTypes();
         go = GameObject::Create("Camera");
         cam = go->AddComponent<Camera>();

@@ -19,8 +19,7 @@ class MaterialTest : public ::testing::Test {
         Log::clear();
         EngineConfig cfg;
         cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/render";
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         Resources::clearCache();
         registerRenderTypes();
     }

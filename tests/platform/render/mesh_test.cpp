@@ -85,7 +85,7 @@ TEST(ObjMesh, LoadsFromAssetsThroughResources) {
     EngineConfig cfg;
     cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/render";
     Engine engine(std::move(cfg));
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     Resources::clearCache();
     std::shared_ptr<Mesh> sign = Resources::Load<Mesh>("meshes/sign.obj");
     ASSERT_TRUE(sign);
@@ -147,7 +147,7 @@ TEST(Mesh, EditsRaiseTheVersionAndMoveTheBounds) {
 TEST(MeshFilter, OwnCopyOnFirstUseLeavesTheSharedMeshAlone) {
     EngineConfig cfg;
     Engine engine(std::move(cfg));
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     registerRenderTypes();
     std::string error;
     std::shared_ptr<Mesh> shared = meshFromSource("gen:box?size=2,2,2", error);

@@ -49,8 +49,7 @@ class WindowTest : public ::testing::Test {
         cfg.assetsDir = std::string(OTOPARK_FIXTURES_DIR) + "/render";
         cfg.screenWidth = kWidth;
         cfg.screenHeight = kHeight;
-        engine = std::make_unique<Engine>(std::move(cfg));
-        installEngineSystems(*engine);
+        engine = test::makeEngine(std::move(cfg));
         registerRenderTypes();
         registerUiTypes();
         std::string error;

@@ -120,7 +120,7 @@ TEST(AdsConfig, TheShippedFileIsUsableAndHoldsFourDistinctIds) {
     EngineConfig cfg;
     cfg.assetsDir = OTOPARK_ASSETS_DIR;
     Engine engine(std::move(cfg));
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     const ads::AdsConfig& c = ads::config();
     ASSERT_TRUE(c.usable) << c.problem;
     std::set<std::string> ids = {c.topBannerId, c.interstitialId, c.rewardedId, c.mediumRectangleId};
@@ -149,7 +149,7 @@ TEST(AdsConfigFile, AMissingFileIsAnErrorNamingIt) {
     EngineConfig cfg;
     cfg.assetsDir = OTOPARK_FIXTURES_DIR;  // holds no config/ads.json
     Engine engine(std::move(cfg));
-    installEngineSystems(engine);
+    test::InstalledSystems systems{engine};
     EXPECT_FALSE(ads::config().usable);
     EXPECT_TRUE(Log::contains("config/ads.json: the ad configuration file is missing", LogLevel::Error));
 }

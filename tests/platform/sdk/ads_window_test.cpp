@@ -46,8 +46,7 @@ TEST(AdsWindow, BannersAndTheFullScreenAdDrawOverTheGame) {
     cfg.assetsDir = OTOPARK_ASSETS_DIR;  // the shipped ad configuration
     cfg.screenWidth = kWidth;
     cfg.screenHeight = kHeight;
-    auto engine = std::make_unique<Engine>(std::move(cfg));
-    installEngineSystems(*engine);
+    auto engine = test::makeEngine(std::move(cfg));
     registerRenderTypes();
     registerUiTypes();
     Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);

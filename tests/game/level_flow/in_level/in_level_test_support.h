@@ -45,8 +45,6 @@ struct LevelScene {
     explicit LevelScene(const Options& o) {
         registerInLevelTypes();
         Log::clear();
-        Time::setTimeScale(1);
-        AudioListener::pause = false;
         EXPECT_TRUE(engine.loadSceneNow(o.scene));
         if (o.withAds)
             ads = GameObject::Create("Admanager")->AddComponent<Admanager>();
@@ -68,11 +66,6 @@ struct LevelScene {
         if (o.start)
             engine.frame();
     }
-    ~LevelScene() {
-        Time::setTimeScale(1);
-        AudioListener::pause = false;
-    }
-
     static GameObject* child(GameObject* parent, const char* name, bool active) {
         GameObject* go = GameObject::Create(name);
         go->transform()->SetParent(parent->transform(), false);
