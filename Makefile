@@ -20,8 +20,12 @@ test: build
 run: build
 	@scripts/run-game $(BUILD)/otopark
 
-bench: build
-	@scripts/run-benchmarks $(BUILD)/bench
+# The benchmarks measure the code as it ships: their own build folder, with assert() off.
+BENCH_BUILD ?= build-bench
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G Ninja -DOTOPARK_ASSERTS=OFF $(CMAKE_FLAGS) > /dev/null
+	@cmake --build $(BENCH_BUILD) -j $(JOBS) --target benchmarks
+	@scripts/run-benchmarks $(BENCH_BUILD)/bench
 
 sanitize:
 	@LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
