@@ -294,7 +294,9 @@ TEST(ShippedContent, ControlsAreFingerSizedAndTextIsReadable) {
 struct ScreenSize {
     int w, h;
 };
-const ScreenSize kPhones[] = {{1920, 1080}, {1280, 720}, {2400, 1080}, {2340, 1080}};
+// Phones at 16:9, 20:9 and 19.5:9, a 21:9 phone and a 4:3 tablet.
+const ScreenSize kPhones[] = {{1920, 1080}, {1280, 720},  {2400, 1080},
+                              {2340, 1080}, {2520, 1080}, {1280, 960}};
 
 bool overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
