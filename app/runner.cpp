@@ -11,9 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "game/level_flow/level_buttons.h"
+#include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_catalogue.h"
-#include "game/menu/menu.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
@@ -112,13 +111,16 @@ bool parseDouble(const std::string& s, double& out) {
     return true;
 }
 
-// The selected-level index a level scene builds its level from, or nullptr for a scene without
-// levels. Career levels play in "Free_0" and "Free_1".
-int* levelIndexOf(const std::string& scene) {
-    if (scene == Scenes::parking)
-        return &Level_Park::selectedLeveL_park;
-    if (scene == "Free_0" || scene == "Free_1")
-        return &Level_Career::selectedLeveL_career;
+// The mode whose levels a level scene builds, or nullptr for a scene without levels. "Free_0" and
+// "Free_1" play career and checkpoint levels alike; --level plays career ones there.
+const ModeRow* modeOfLevelScene(const std::string& scene) {
+    const bool shared = scene == "Free_0" || scene == "Free_1";
+    for (const ModeRow* row : Modes::all) {
+        if (!row->selectedLevel)
+            continue;
+        if (row->levelScene ? scene == row->levelScene : shared)
+            return row;
+    }
     return nullptr;
 }
 
@@ -275,7 +277,7 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
                 " is more than " + std::to_string(kMaxFrames) + " frames";
         return std::nullopt;
     }
-    if (o.level && !levelIndexOf(o.scene)) {
+    if (o.level && !modeOfLevelScene(o.scene)) {
         error = "--level needs --scene with a level scene (Parking, Free_0 or Free_1), not " +
                 (o.scene.empty() ? std::string("the first scene") : "\"" + o.scene + "\"");
         return std::nullopt;
@@ -676,12 +678,13 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     if (o.sizeGiven && !window)
         engine.setScreenSize(o.width, o.height);
     if (o.level) {
-        // As the selection screen's level button does: the chosen level, then its scene.
-        if (o.scene != Scenes::parking) {
-            Menu::career = true;
-            Menu::checkpoint = false;
-        }
-        *levelIndexOf(o.scene) = *o.level - 1;
+        // As the selection screen's level button does: the mode's flag up (the others down), the
+        // chosen level, then its scene.
+        const ModeRow* mode = modeOfLevelScene(o.scene);
+        for (const ModeRow* row : Modes::all)
+            if (row->modeFlag)
+                *row->modeFlag = row == mode;
+        *mode->selectedLevel = *o.level - 1;
     }
 
     bool loaded = o.scene.empty() ? engine.loadSceneNow(o.sceneIndex) : engine.loadSceneNow(o.scene);
