@@ -64,7 +64,8 @@ std::string runnerHelp() {
            "  --help              print this and exit\n"
            "\n"
            "Keys: W/Up gas, S/Down brake, A/D or Left/Right steer, Space handbrake, R drive/reverse,\n"
-           "E/LeftShift and Q/LeftControl shift up and down (manual gearbox), C camera, Esc pause or back.\n";
+           "E/LeftShift and Q/LeftControl shift up and down (manual gearbox), C camera, T view from above,\n"
+           "Esc pause or back.\n";
 }
 
 namespace {
