@@ -8,6 +8,7 @@
 #include "game/level_flow/level_buttons.h"
 #include "platform/core/engine.h"
 #include "platform/input/input.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
@@ -58,7 +59,8 @@ TEST(BackKey, EscapePressesTheBackButtonOnlyWhenItCouldBeTapped) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Engine engine;
-        installUi();
+        installEngineSystems(engine);
+        registerUiTypes();
         registerLevelFlowTypes();
         ASSERT_TRUE(engine.loadSceneFromJson(Json::parse(kScreen), "screen.json"));
         engine.frame();
