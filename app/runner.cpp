@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+#include "game/level_flow/mode_table.h"
+#include "game/level_flow/scene_catalogue.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
@@ -21,6 +23,7 @@
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/systems/engine_systems.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/ui.h"
 
 namespace oto {
@@ -28,10 +31,41 @@ namespace oto {
 using Json = nlohmann::json;
 
 std::string runnerUsage() {
-    return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt "
+    return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--level N] [--frames N | --seconds "
            "S]\n"
-           "               [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
-           "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline]\n";
+           "               [--dt S] [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
+           "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline] [--help]\n";
+}
+
+std::string runnerHelp() {
+    return runnerUsage() +
+           "\n"
+           "Without options the game opens in a window on the main menu and runs until it is closed.\n"
+           "\n"
+           "  --headless          no window: frames of --dt run as fast as they can (tests, scripts)\n"
+           "  --scene NAME        start on this scene of assets/build.json (Menu, ParkingSelect, Parking,\n"
+           "                      ComingSoon stand-ins such as CareerSelect, FreeMap, ...)\n"
+           "  --scene-index N     start on this build index (0 menu, 2 parking selection, ...)\n"
+           "  --level N           with --scene of a level scene (Parking; Free_0 and Free_1 play career\n"
+           "                      levels): play level N, 1 to 40, as if chosen on its selection screen\n"
+           "  --frames N          run N frames, then stop (also in a window)\n"
+           "  --seconds S         run S seconds of frames of --dt, then stop\n"
+           "  --dt S              seconds per frame of a bounded or headless run (default 1/60)\n"
+           "  --data-dir DIR      the player's save and caches (default $XDG_DATA_HOME/otopark)\n"
+           "  --seed N            the random numbers' seed (default 0)\n"
+           "  --input FILE        play a script of timed input events (JSON Lines; see README.md)\n"
+           "  --dump FILE         write the game's state as JSON at the end\n"
+           "  --log FILE          copy the log into FILE\n"
+           "  --screenshot FILE   save the last frame as a PNG (needs a window)\n"
+           "  --assets DIR        read the game's content from DIR\n"
+           "  --size WxH          screen size in pixels, in a window and headless alike\n"
+           "                      (default 1280x720 in a window, 1920x1080 headless)\n"
+           "  --offline           the game sees no network\n"
+           "  --help              print this and exit\n"
+           "\n"
+           "Keys: W/Up gas, S/Down brake, A/D or Left/Right steer, Space handbrake, R drive/reverse,\n"
+           "E/LeftShift and Q/LeftControl shift up and down (manual gearbox), C camera, T view from above,\n"
+           "Esc pause or back.\n";
 }
 
 namespace {
@@ -78,6 +112,19 @@ bool parseDouble(const std::string& s, double& out) {
     return true;
 }
 
+// The mode whose levels a level scene builds, or nullptr for a scene without levels. "Free_0" and
+// "Free_1" play career and checkpoint levels alike; --level plays career ones there.
+const ModeRow* modeOfLevelScene(const std::string& scene) {
+    const bool shared = scene == "Free_0" || scene == "Free_1";
+    for (const ModeRow* row : Modes::all) {
+        if (!row->selectedLevel)
+            continue;
+        if (row->levelScene ? scene == row->levelScene : shared)
+            return row;
+    }
+    return nullptr;
+}
+
 std::string defaultDataDir() {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
         return std::string(xdg) + "/otopark";
@@ -105,6 +152,17 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         long long n = 0;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--level") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseInt(v, 1, Scenes::levelCount, n)) {
+                error = "--level needs a level number from 1 to " + std::to_string(Scenes::levelCount) +
+                        ", not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.level = int(n);
         } else if (a == "--has-window") {
             o.hasWindowQuery = true;
         } else if (a == "--scene") {
@@ -199,6 +257,7 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             }
             o.width = int(w);
             o.height = int(h);
+            o.sizeGiven = true;
         } else if (a == "--offline") {
             o.offline = true;
         } else {
@@ -217,6 +276,11 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
     if (o.seconds && std::ceil(*o.seconds / o.dt - 1e-9) > double(kMaxFrames)) {
         error = "--seconds " + std::to_string(*o.seconds) + " at --dt " + std::to_string(o.dt) +
                 " is more than " + std::to_string(kMaxFrames) + " frames";
+        return std::nullopt;
+    }
+    if (o.level && !modeOfLevelScene(o.scene)) {
+        error = "--level needs --scene with a level scene (Parking, Free_0 or Free_1), not " +
+                (o.scene.empty() ? std::string("the first scene") : "\"" + o.scene + "\"");
         return std::nullopt;
     }
     if (o.dataDir.empty())
@@ -489,6 +553,12 @@ Json dumpEngineState() {
         Vector3 r = go.transform()->eulerAngles();
         o["position"] = {p.x, p.y, p.z};
         o["rotation"] = {r.x, r.y, r.z};
+        // UI elements also give their rectangle on the screen (pixels from the bottom left), so a
+        // layout can be checked from the dump.
+        if (auto* rt = dynamic_cast<RectTransform*>(go.transform()); rt && rt->rootCanvas()) {
+            const Rect r = rt->screenRect();
+            o["screenRect"] = {r.x, r.y, r.width, r.height};
+        }
         o["components"] = SceneLoader::dumpComponents(go);
         objects.push_back(std::move(o));
     });
@@ -527,6 +597,10 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         return 2;
     }
     RunnerOptions& o = *parsed;
+    if (o.help) {
+        std::fputs(runnerHelp().c_str(), stdout);
+        return 0;
+    }
     std::unique_ptr<Window> window;
     if (o.hasWindowQuery || !o.headless) {
         WindowOptions wo;
@@ -599,6 +673,20 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     registerAllTypes();
     if (registerExtra)
         registerExtra();
+
+    // A headless screen takes the size asked for, so touch scripts hit the pixels they would in a
+    // window of that size.
+    if (o.sizeGiven && !window)
+        engine.setScreenSize(o.width, o.height);
+    if (o.level) {
+        // As the selection screen's level button does: the mode's flag up (the others down), the
+        // chosen level, then its scene.
+        const ModeRow* mode = modeOfLevelScene(o.scene);
+        for (const ModeRow* row : Modes::all)
+            if (row->modeFlag)
+                *row->modeFlag = row == mode;
+        *mode->selectedLevel = *o.level - 1;
+    }
 
     bool loaded = o.scene.empty() ? engine.loadSceneNow(o.sceneIndex) : engine.loadSceneNow(o.scene);
     if (!loaded) {

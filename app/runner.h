@@ -1,8 +1,9 @@
 #pragma once
 // The game's command line: the windowed game and the headless runner that tests and scripts drive.
 //
-//   otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt S]
-//           [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE] [--screenshot FILE]
+//   otopark [--headless] [--scene NAME | --scene-index N] [--level N] [--frames N | --seconds S]
+//           [--dt S] [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]
+//           [--screenshot FILE] [--assets DIR] [--size WxH] [--offline] [--help]
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +27,14 @@ struct RunnerOptions {
     uint64_t seed = 0;
     std::string inputFile, dumpFile, logFile, screenshotFile;
     std::string assetsDir;  // --assets DIR (default: the compiled-in folder)
-    int width = 1280, height = 720;  // --size WxH: the window's size in screen points
+    bool help = false;      // --help: print the options and exit
+    // --level N (1..40): with --scene of a level scene, the level to play (its selected-level index
+    // is set to N - 1 before the scene starts).
+    std::optional<int> level;
+    // --size WxH: the screen's size in pixels, in a window and headless alike (a headless screen is
+    // 1920x1080 when not given).
+    int width = 1280, height = 720;
+    bool sizeGiven = false;
     // --offline: the game sees no network. Headless runs otherwise see a reachable network whatever
     // the machine has, so scripted runs (ads, online bonuses) play the same everywhere.
     bool offline = false;
@@ -35,6 +43,8 @@ struct RunnerOptions {
 // Parses argv. On a bad argument returns nullopt and sets `error` to a message for the player.
 std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& args, std::string& error);
 std::string runnerUsage();
+// The usage line and what every option does (--help).
+std::string runnerHelp();
 
 // One timed line of an input script (JSON Lines; `t` in seconds of real time since start).
 struct ScriptEvent {

@@ -12,6 +12,7 @@
 #include "platform/core/prefs.h"
 #include "platform/core/time.h"
 #include "platform/tween/tween.h"
+#include "platform/ui/rect_transform.h"
 
 namespace oto {
 
@@ -72,6 +73,8 @@ void button_ic::Start() {
     show(steer_right, scheme == 1);
     show(ok, scheme == 2);
     show(tilt, scheme == 3);
+    if (scheme == 1)
+        mirrorSideControls();
 
     lookUp(vites_r, "vitesr");
     lookUp(vites_d, "vitesd");
@@ -94,6 +97,22 @@ void button_ic::Start() {
     }
     if (gearBox)
         gearBox->setEnabled(isManuel);
+}
+
+void button_ic::mirrorSideControls() {
+    for (const Ref<GameObject>& ref : sideControls) {
+        GameObject* go = ref.get();
+        auto* rt = go ? dynamic_cast<RectTransform*>(go->transform()) : nullptr;
+        if (!rt)
+            continue;
+        // Left for right within the parent: the anchor box, the pivot and the offset all flip in x.
+        const Vector2 lo = rt->anchorMin(), hi = rt->anchorMax(), pivot = rt->pivot();
+        const Vector2 at = rt->anchoredPosition();
+        rt->setAnchorMin({1.0f - hi.x, lo.y});
+        rt->setAnchorMax({1.0f - lo.x, hi.y});
+        rt->setPivot({1.0f - pivot.x, pivot.y});
+        rt->setAnchoredPosition({-at.x, at.y});
+    }
 }
 
 void button_ic::Update() {

@@ -12,6 +12,7 @@
 // level has exactly one panel: the first one registers itself as `instance` and a second one removes
 // itself, so the in-level menus always reach the panel that is on screen.
 #include <memory>
+#include <vector>
 
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_clip.h"
@@ -56,6 +57,10 @@ class button_ic : public Component {
     Ref<GameObject> tilt;         // 3: tilting the device
     // Every driving control at once; hidden while the game is paused.
     Ref<GameObject> control;
+    // The controls on the pedal side of the screen (pedals, handbrake, D/R, the gear lever, and the
+    // camera drag area between them and the wheel). Laid out for the wheel on the left; with the
+    // wheel on the right (scheme 1) the panel mirrors each one onto the other side at start.
+    std::vector<Ref<GameObject>> sideControls;
 
     // Horn sound and the (2D) source that plays it.
     std::shared_ptr<AudioClip> HornClip;
@@ -153,6 +158,7 @@ class button_ic : public Component {
     bool isRegistered() const { return instance.get() == this; }
 
   private:
+    void mirrorSideControls();
     // Pauses the ticking, stops the blink routine and puts out every lamp and icon.
     void stopIndicators();
     void resetWipers();

@@ -55,6 +55,7 @@ void registerControlsTypes() {
         .field("ok", &button_ic::ok)
         .field("tilt", &button_ic::tilt)
         .field("control", &button_ic::control)
+        .field("sideControls", &button_ic::sideControls)
         .field("HornClip", &button_ic::HornClip)
         .field("Horn", &button_ic::Horn)
         .field("wiperL", &button_ic::wiperL)
@@ -110,6 +111,7 @@ void registerControlsTypes() {
 
     r.component<steer>("steer")
         .field("maximumAngle", &steer::maximumAngle)
+        .field("rightLayout", &steer::rightLayout)
         .field("deltaPivot", &steer::deltaPivot)
         .field("wheelTexture", &steer::wheelTexture)
         .field("wheelPosition", &steer::wheelPosition)
@@ -187,7 +189,8 @@ void registerControlsTypes() {
         .field("gasHeldTime", &KeyboardControls::gasHeldTime)
         .field("brakeHeldTime", &KeyboardControls::brakeHeldTime)
         .field("steerHeldTime", &KeyboardControls::steerHeldTime)
-        .field("drag", &KeyboardControls::drag);
+        .field("drag", &KeyboardControls::drag)
+        .field("gearBox", &KeyboardControls::gearBox);
 }
 
 }  // namespace oto

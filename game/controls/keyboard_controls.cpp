@@ -88,6 +88,7 @@ void KeyboardControls::StepWheel(float& angle, float& held, int direction, float
 
 void KeyboardControls::Start() {
     drag = FindObjectOfType<MobileDrag>(true);
+    gearBox = FindObjectOfType<GearBox>(true);
     // A pedal rolled halfway down in the previous level must not stay half pressed for the touch
     // pedals of this one.
     VehicleStandardInput::gasTravel = VehicleStandardInput::brakeTravel = 1.0f;
@@ -123,13 +124,15 @@ void KeyboardControls::Update() {
     leftHeld = left && (leftHeld || shown);
     rightHeld = right && (rightHeld || shown);
 
-    // R is whichever of the D/R buttons is on screen; the manual gearbox has neither.
+    // R is whichever of the D/R buttons is on screen; the manual gearbox has its own keys.
     if (Input::GetKeyDown(KeyCode::R) && shown && !panel->isManuel) {
         if (panel->vitesDurumu)
             panel->Vites_R();
         else
             panel->Vites_D();
     }
+    if (shown && panel->isManuel)
+        shiftKeys();
 
     if (Input::GetKeyDown(KeyCode::C) && shown) {
         if (!drag)
@@ -149,8 +152,25 @@ void KeyboardControls::Update() {
         const GameObject* pausePanel = panel->pauseObje.get();
         if (pausePanel && pausePanel->activeInHierarchy())
             panel->Continue();
-        else
+        else if (shown)
             panel->Pause();
+    }
+}
+
+void KeyboardControls::shiftKeys() {
+    GearBox* box = gearBox.get();
+    if (!box || !box->isActiveAndEnabled())
+        return;
+    // The lever's own buttons: one shift per key press, as one tap on the lever.
+    if (Input::GetKeyDown(KeyCode::E) || Input::GetKeyDown(KeyCode::LeftShift))
+        box->ShiftUp();
+    if (Input::GetKeyDown(KeyCode::Q) || Input::GetKeyDown(KeyCode::LeftControl))
+        box->ShiftDown();
+    // The D/R key of the manual box: straight into reverse, or from reverse into first gear, so a
+    // keyboard player parks back and forth without stepping through neutral.
+    if (Input::GetKeyDown(KeyCode::R)) {
+        GearBox::manuelGear = GearBox::manuelGear < 0 ? 1 : -1;
+        box->ApplyGear();
     }
 }
 

@@ -4,12 +4,15 @@
 // gear, the brake light — behaves exactly as with touch:
 //   W / Up      gas pedal             S / Down      brake pedal         Space   handbrake
 //   A / Left    steer left            D / Right     steer right
-//   R           drive <-> reverse (automatic gearbox only)
+//   R           drive <-> reverse (automatic: the D/R button; manual: reverse <-> first gear)
+//   E / LShift  shift up (manual)     Q / LCtrl     shift down (manual)
 //   C           next camera view      T             the parking view from above (and back)
 //   Escape      pause / continue
 // Held controls press when their first key goes down and release when the last of their keys comes
 // up; holding a key never presses again. The driving keys only press while the panel's driving
 // controls are on screen (not while paused or after the level has ended); releases always go through.
+// Escape pauses only a level that is being driven, and continues from the pause panel; over the
+// finish and failure panels and under the loading panel it does nothing.
 //
 // A key is all or nothing; a thumb is not. The keys work the controls the way a thumb would:
 // - the gas and brake keys press their pedals at once, but roll them down over a moment
@@ -19,6 +22,7 @@
 //   wheel winds back at the arrows' rate. While a steering key is held or that wheel is winding
 //   back, its angle is written over the scheme's after every Update, so the car steers the same with
 //   the keys whichever scheme the player chose (wheel, arrows or tilt).
+#include "game/controls/gear_box.h"
 #include "game/controls/mobile_drag.h"
 #include "platform/core/component.h"
 #include "platform/core/object.h"
@@ -51,12 +55,15 @@ class KeyboardControls : public Component {
     static void StepWheel(float& angle, float& held, int direction, float dt);
     // The scene's drag area, whose NextCam the C key presses; found at start.
     Ref<MobileDrag> drag;
+    // The car's manual gearbox (enabled only when the player chose it); found at start.
+    Ref<GearBox> gearBox;
 
     void Start() override;
     void Update() override;
     void LateUpdate() override;
 
   private:
+    void shiftKeys();
     bool controlsShown(const button_ic& panel) const;
     int m_lastDirection = 0;
 };

@@ -15,9 +15,11 @@ void steer::Start() {
     const float w = float(Screen::width());
     const float h = float(Screen::height());
     // A square a quarter of the screen wide, 0.75 % of the width in from the left edge and 5 pixels
-    // above the bottom; both wheel layouts use the same square.
+    // above the bottom. The right layout mirrors it onto the right edge, where the player's thumb
+    // expects it (the pedals then go to the left).
     const float side = w / 4.0f;
-    wheelPosition = Rect((w - side) * 0.01f, h - side - 5.0f, side, side);
+    const float margin = (w - side) * 0.01f;
+    wheelPosition = Rect(rightLayout ? w - side - margin : margin, h - side - 5.0f, side, side);
     wheelCenter = Vector2(wheelPosition.x + wheelPosition.width / 2.0f,
                           h - wheelPosition.y - wheelPosition.height / 2.0f);
 }
@@ -39,6 +41,10 @@ float steer::fingerAngle(const Vector2& p) const {
 }
 
 void steer::Update() {
+    if (m_covered) {
+        wheelBeingHeld = false;
+        return;
+    }
     bool seen = false;
     Vector2 p(0.0f, 0.0f);
 
@@ -91,6 +97,8 @@ void steer::Update() {
 }
 
 void steer::OnGUI() {
+    if (m_covered)
+        return;
     const Matrix4x4 saved = GUI::matrix();
     const Vector2 pivot(wheelPosition.x + wheelPosition.width / 2.0f + deltaPivot.x,
                         wheelPosition.y + wheelPosition.height / 2.0f + deltaPivot.y);

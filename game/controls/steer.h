@@ -35,6 +35,9 @@ class steer : public Component {
     static constexpr float kDeadZone = 20.0f;
 
     float maximumAngle = kFullLock;  // the wheel's limit either way, degrees, >= 0
+    // The wheel of the "steering wheel on the right" layout: its square (drawing and touch area) is
+    // the left layout's mirrored onto the right edge of the screen.
+    bool rightLayout = false;
     Vector2 deltaPivot{0.0f, 0.0f};  // drawing pivot offset from the rectangle's centre, GUI pixels
     std::shared_ptr<Texture> wheelTexture;
 
@@ -54,6 +57,12 @@ class steer : public Component {
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    // A full-screen ad (or the app going to the background) covers the game: the wheel is neither
+    // drawn over it nor turned by fingers meant for the ad.
+    void OnApplicationPause(bool paused) override { m_covered = paused; }
+
+  private:
+    bool m_covered = false;
 };
 
 }  // namespace oto

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "game/level_flow/back_key.h"
 #include "game/level_flow/car_position.h"
 #include "game/level_flow/driver_instantiate.h"
 #include "game/level_flow/level_secim_park.h"
@@ -77,6 +78,7 @@ void registerLevelFlowTypes() {
     registerLevelButton<Level_Lap>(r, "Level_Lap");
     registerLevelButton<Level_Park>(r, "Level_Park");
     registerLevelButton<Level_Ramps>(r, "Level_Ramps");
+    r.component<BackKey>("BackKey");
     r.component<SceneButton>("SceneButton")
         .field("buildIndex", &SceneButton::buildIndex)
         .method("Open", &SceneButton::Open);

@@ -1,10 +1,13 @@
 #include "game/modes/game_manager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "game/level_flow/mode_table.h"
 #include "game/missions/collision_detect.h"
 #include "game/missions/destroy_pin.h"
+#include "game/modes/extra_reward_button.h"
 #include "game/modes/level_manager_steps.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -60,12 +63,17 @@ void GameManager::LevelFinish() {
     if (GameObject* panel = Levelfinish.get())
         panel->SetActive(true);
     int count = timer2 > 20 ? 3 : timer2 > 6 ? 2 : 1;
-    Prefs::SetInt(Modes::resultKey(Modes::parking), count);
+    // The best grade stays: a slower replay must not take stars the player has already earned.
+    const std::string key = Modes::resultKey(Modes::parking);
+    Prefs::SetInt(key, std::max(Prefs::GetInt(key, 0), count));
     if (count - 1 < int(stars.size()))
         if (GameObject* s = stars[size_t(count - 1)].get())
             s->SetActive(true);
     boolCheck = false;
     LevelManagerSteps::PayReward(levelMoney, giveMoney.get());
+    LevelManagerSteps::OfferExtraRewards(bonus.get(), win.get(), levelMoney);
+    NetConnetBonus();
+    NetConnetWin();
 }
 
 void GameManager::GameOver() {
@@ -139,6 +147,15 @@ void registerModeTypes() {
         .method("NetConnetBonus", &GameManager::NetConnetBonus)
         .method("NetConnetWin", &GameManager::NetConnetWin);
     r.addStatic("GameManager.EndGameState", &GameManager::EndGameState);
+
+    r.component<ExtraRewardButton>("ExtraRewardButton")
+        .field("amount", &ExtraRewardButton::amount)
+        .field("moneyLabel", &ExtraRewardButton::moneyLabel)
+        .field("caption", &ExtraRewardButton::caption)
+        .field("paid", &ExtraRewardButton::paid)
+        .method("Watch", &ExtraRewardButton::Watch);
+    r.addStatic("ExtraRewardButton.finishCount", &ExtraRewardButton::finishCount);
+    r.addStatic("ExtraRewardButton.paidThisFinish", &ExtraRewardButton::paidThisFinish);
 }
 
 }  // namespace oto

@@ -5,6 +5,7 @@
 #include "game/level_flow/level_money.h"
 #include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_catalogue.h"
+#include "game/modes/extra_reward_button.h"
 #include "game/player_data/utilities.h"
 #include "platform/core/engine.h"
 #include "platform/device/device.h"
@@ -52,6 +53,20 @@ void NextLevel(const ModeRow& mode) {
 void GateOnNetwork(Button* button) {
     if (button && Application::internetReachability() == NetworkReachability::NotReachable)
         button->interactable = false;
+}
+
+void OfferExtraRewards(Button* bonus, Button* win, int levelMoney) {
+    ExtraRewardButton::finishCount += 1;
+    ExtraRewardButton::paidThisFinish = levelMoney;
+    if (bonus)
+        if (auto* extra = bonus->GetComponent<ExtraRewardButton>())
+            extra->Offer(levelMoney);
+    if (win) {
+        const bool due = ExtraRewardButton::finishCount % ExtraRewardButton::kWinEvery == 0;
+        win->gameObject()->SetActive(due);
+        if (auto* extra = win->GetComponent<ExtraRewardButton>(); extra && due)
+            extra->Offer(ExtraRewardButton::kWinAmount);
+    }
 }
 
 }  // namespace oto::LevelManagerSteps

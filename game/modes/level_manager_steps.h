@@ -28,6 +28,10 @@ void Restart();
 void NextLevel(const ModeRow& mode);
 // Without network the button is made non-interactive; with it nothing changes.
 void GateOnNetwork(Button* button);
+// Counts a finish and sets up the finish panel's extra rewards (ExtraRewardButton on each button):
+// `bonus` offers the level's reward once more; `win` comes up on every third finish only and
+// offers 1,000. Call it after PayReward; the manager then gates both on the network.
+void OfferExtraRewards(Button* bonus, Button* win, int levelMoney);
 
 }  // namespace LevelManagerSteps
 

@@ -5,6 +5,7 @@
 
 #include "game/level_flow/level_buttons.h"
 #include "game/localization/localization_service.h"
+#include "game/modes/extra_reward_button.h"
 #include "game/modes/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -134,8 +135,9 @@ void LevelEndCues::Update() {
     counting += Time::deltaTime();
     const float k = std::clamp(counting / std::max(countSeconds, 1e-3f), 0.0f, 1.0f);
     const float eased = 1.0f - (1.0f - k) * (1.0f - k);  // quick at first, settling on the sum
+    // Up to what this finish has paid: the reward, and an extra reward if one was paid meanwhile.
     if (Text* t = m->giveMoney.get())
-        t->text = std::to_string(int(std::round(float(m->levelMoney) * eased)));
+        t->text = std::to_string(int(std::round(float(ExtraRewardButton::paidThisFinish) * eased)));
     const int due = int(k * float(coinTicks));
     if (due > ticksPlayed) {
         ticksPlayed = due;

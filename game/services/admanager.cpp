@@ -175,14 +175,31 @@ void Admanager::LoadRewardedAd() {
         });
 }
 
+namespace {
+void logReward(const ads::Reward& reward) {
+    Log::info(
+        fmt::format("Rewarded ad rewarded the user. Type: {}, amount: {}.", reward.Type, reward.Amount));
+}
+}  // namespace
+
 void Admanager::ShowRewardedAd() {
     if (!_rewardedAd || !_rewardedAd->CanShowAd())
         return;
     // No game reward is attached: the callback only reports what the network paid.
-    _rewardedAd->Show([](const ads::Reward& reward) {
-        Log::info(
-            fmt::format("Rewarded ad rewarded the user. Type: {}, amount: {}.", reward.Type, reward.Amount));
+    _rewardedAd->Show(logReward);
+}
+
+bool Admanager::ShowRewardedAdFor(std::function<void()> onEarned) {
+    if (!_rewardedAd || !_rewardedAd->CanShowAd())
+        return false;
+    _rewardedAd->Show([cb = std::move(onEarned)](const ads::Reward& reward) {
+        logReward(reward);
+        if (cb)
+            cb();
     });
+    // The video on screen keeps its callback; only this handle goes, and the next video loads.
+    LoadRewardedAd();
+    return true;
 }
 
 }  // namespace oto

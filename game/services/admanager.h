@@ -3,6 +3,7 @@
 // them on request, keeps the top banner of the menu and the medium rectangle of the loading panel,
 // and logs every step. It never blocks the game and pays no reward itself. Reached through
 // Admanager::instance; created with the first scene that holds it and kept across scene loads.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,11 @@ class Admanager : public Component {
     void ShowInterstitialAd();
     void LoadRewardedAd();
     void ShowRewardedAd();
+    // The rewarded video for a game reward (the finish panels' extra-reward buttons): shows it if one
+    // is ready and runs `onEarned` when the video pays, never when it is closed early. Unlike
+    // ShowRewardedAd it starts loading the next video at once, so the next finish can offer its
+    // extras again. False when no video was ready.
+    bool ShowRewardedAdFor(std::function<void()> onEarned);
 
     void Awake() override;
     void Start() override;

@@ -66,7 +66,7 @@ AdsConfig parseOrThrow(const std::string& text) {
         throw FieldProblem("", "must hold one JSON object");
     rejectUnknown(root,
                   {"topBannerId", "interstitialId", "rewardedId", "mediumRectangleId", "loadDelaySeconds",
-                   "fillRate", "rewardedSeconds", "reward", "adapters"},
+                   "fillRate", "rewardedSeconds", "interstitialIntervalSeconds", "reward", "adapters"},
                   "");
 
     AdsConfig c;
@@ -77,6 +77,9 @@ AdsConfig parseOrThrow(const std::string& text) {
     c.loadDelaySeconds = readNumber(root, "loadDelaySeconds", "", 0, 60, "seconds");
     c.fillRate = readNumber(root, "fillRate", "", 0, 1, "(share of requests)");
     c.rewardedSeconds = readNumber(root, "rewardedSeconds", "", 0, 600, "seconds");
+    if (root.contains("interstitialIntervalSeconds"))
+        c.interstitialIntervalSeconds =
+            readNumber(root, "interstitialIntervalSeconds", "", 0, 3600, "seconds");
 
     const Json& reward = member(root, "reward", "");
     if (!reward.is_object())

@@ -13,6 +13,8 @@
 //     "loadDelaySeconds": 1.5,                unscaled s from request to result, 0..60
 //     "fillRate": 1.0,                        share of requests that get an ad, 0..1
 //     "rewardedSeconds": 5,                   unscaled s the rewarded video runs before it pays, 0..600
+//     "interstitialIntervalSeconds": 90,      frequency cap: s of play between two interstitials,
+//                                             0..3600 (optional, 90 when left out)
 //     "reward": {"type": "coins", "amount": 10},
 //     "adapters": [{"name": "com.google.android.gms.ads.MobileAds", "ready": true}]
 //   }
@@ -38,6 +40,10 @@ struct AdsConfig {
     double loadDelaySeconds = 1.0;  // unscaled seconds, 0..60
     double fillRate = 1.0;          // 0..1
     double rewardedSeconds = 5.0;   // unscaled seconds, 0..600
+    // The network's frequency cap: after an interstitial was shown, the next one can be shown only
+    // once this many unscaled seconds of play (time with no full-screen ad up) have passed; until
+    // then a loaded interstitial reports that it is not ready. 0..3600; 0 turns the cap off.
+    double interstitialIntervalSeconds = 90.0;
     std::string rewardType = "coins";
     double rewardAmount = 10;
     std::vector<AdapterConfig> adapters;  // in the order start-up reports them

@@ -80,7 +80,14 @@ void AdsSystem::beginFrame() {
     if (m_showing) {
         m_showing->elapsed += dt;
         updateCountdown();
+    } else if (m_playSinceInterstitial) {
+        *m_playSinceInterstitial += dt;
     }
+}
+
+bool AdsSystem::interstitialCapped() {
+    return m_playSinceInterstitial &&
+           *m_playSinceInterstitial + kTimeSlack < config().interstitialIntervalSeconds;
 }
 
 void AdsSystem::answer(Pending& p) {
@@ -126,6 +133,8 @@ bool AdsSystem::present(AdFormat format, std::function<void(const Reward&)> onRe
     if (!m_overlay.root())
         return false;
     m_showing = Showing{format, Time::timeScale(), 0, std::move(onReward)};
+    if (format == AdFormat::Interstitial)
+        m_playSinceInterstitial = 0.0;
     m_overlay.showFullScreen(format, [this] { closeFullScreen(); });
     updateCountdown();
     // As on the phone: the game hears it goes to the background, then stands still. The time scale

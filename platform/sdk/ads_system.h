@@ -53,6 +53,9 @@ class AdsSystem : public EngineSystem {
     std::optional<AdFormat> fullScreenFormat() const;
     // Unscaled seconds the rewarded video still runs before it pays (0 when none is up or it is done).
     double rewardSecondsLeft() const;
+    // The frequency cap holds interstitials back: one was shown less than the configured interval
+    // of play ago. Loaded interstitials then report that they cannot be shown.
+    bool interstitialCapped();
 
     AdsOverlay& overlay() { return m_overlay; }
 
@@ -86,6 +89,9 @@ class AdsSystem : public EngineSystem {
     int m_filled[3] = {0, 0, 0};
     int m_responses = 0;
     std::optional<Showing> m_showing;
+    // Unscaled seconds of play (no full-screen ad up) since the last interstitial was shown; empty
+    // until the first one.
+    std::optional<double> m_playSinceInterstitial;
     AdsOverlay m_overlay;
 };
 

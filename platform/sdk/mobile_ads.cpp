@@ -185,7 +185,8 @@ AdsSystem* FullScreenAd::system() const {
 }
 
 bool FullScreenAd::CanShowAd() const {
-    return !m_shown && !m_destroyed && system() != nullptr;
+    AdsSystem* s = system();
+    return !m_shown && !m_destroyed && s && !(m_format == AdFormat::Interstitial && s->interstitialCapped());
 }
 
 void FullScreenAd::Destroy() {
@@ -199,6 +200,7 @@ bool FullScreenAd::present(std::function<void(const Reward&)> onReward) {
         Log::warning(std::string("ads: the ") + what + " cannot be shown: " +
                      (m_destroyed ? "it was destroyed"
                       : m_shown   ? "it was shown already"
+                      : system()  ? "the frequency cap holds it back (one interstitial per interval of play)"
                                   : "its engine is gone"));
         return false;
     }

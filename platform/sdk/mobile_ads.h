@@ -167,7 +167,8 @@ class FullScreenAd {
     FullScreenAd(const FullScreenAd&) = delete;
     FullScreenAd& operator=(const FullScreenAd&) = delete;
 
-    // Loaded, not shown yet, not destroyed (an ad shows once).
+    // Loaded, not shown yet, not destroyed (an ad shows once), and for an interstitial not held back
+    // by the network's frequency cap (config/ads.json: interstitialIntervalSeconds).
     bool CanShowAd() const;
     void Destroy();
     const ResponseInfo& GetResponseInfo() const { return m_response; }

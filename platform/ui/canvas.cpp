@@ -1,9 +1,12 @@
 #include "platform/ui/canvas.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/engine.h"
 #include "platform/ui/canvas_group.h"
+#include "platform/ui/enum_codec.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/rect_transform.h"
 
@@ -16,6 +19,24 @@ float Canvas::scaleFor(float screenWidth, float screenHeight, const Vector2& ref
     const float logH = std::log(screenHeight / reference.y);
     const float t = Mathf::Clamp01(std::isfinite(match) ? match : 0.5f);
     return std::exp(logW + (logH - logW) * t);
+}
+
+float Canvas::expandScaleFor(float screenWidth, float screenHeight, const Vector2& reference) {
+    if (!(reference.x > 0) || !(reference.y > 0) || !(screenWidth > 0) || !(screenHeight > 0))
+        return 1.0f;
+    return std::min(screenWidth / reference.x, screenHeight / reference.y);
+}
+
+namespace {
+constexpr std::array<const char*, 2> kMatchModeNames = {"MatchWidthOrHeight", "Expand"};
+}
+
+void FieldCodec<Canvas::ScreenMatchMode>::read(const Json& j, Canvas::ScreenMatchMode& out,
+                                               LoadContext& ctx) {
+    readNamedEnum(j, out, ctx, kMatchModeNames, "screen match mode");
+}
+Json FieldCodec<Canvas::ScreenMatchMode>::write(Canvas::ScreenMatchMode v, SaveContext&) {
+    return writeNamedEnum(v, kMatchModeNames);
 }
 
 bool Canvas::isRootCanvas() const {
@@ -35,6 +56,8 @@ const Canvas* Canvas::rootCanvas() const {
 
 float Canvas::scaleFactor() const {
     const Canvas* root = rootCanvas();
+    if (root->screenMatchMode == ScreenMatchMode::Expand)
+        return expandScaleFor(float(Screen::width()), float(Screen::height()), root->referenceResolution);
     return scaleFor(float(Screen::width()), float(Screen::height()), root->referenceResolution,
                     root->matchWidthOrHeight);
 }

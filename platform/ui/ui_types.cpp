@@ -64,6 +64,7 @@ void registerUiTypes() {
 
     r.component<Canvas>("Canvas")
         .field("referenceResolution", &Canvas::referenceResolution)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("sortOrder", &Canvas::sortOrder);
     r.component<CanvasGroup>("CanvasGroup")

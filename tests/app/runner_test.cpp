@@ -162,6 +162,14 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
         // An empty folder would fall back to the player's own save.
         {{"--data-dir", ""}, "--data-dir needs a folder"},
         {{"--input", ""}, "--input needs a script file"},
+        {{"--help"}, ""},
+        {{"--scene", "Parking", "--level", "9"}, ""},
+        {{"--scene", "Free_0", "--level", "40"}, ""},
+        {{"--scene", "Parking", "--level", "0"}, "--level needs a level number from 1 to 40"},
+        {{"--scene", "Parking", "--level", "41"}, "--level needs a level number from 1 to 40"},
+        {{"--scene", "Parking", "--level", "two"}, "--level needs a level number"},
+        {{"--level", "3"}, "--level needs --scene with a level scene"},
+        {{"--scene", "Menu", "--level", "3"}, "--level needs --scene with a level scene"},
     };
     for (const OptionCase& c : cases) {
         std::string error;
@@ -184,10 +192,16 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
     EXPECT_FALSE(o->dataDir.empty()) << "the user's data folder by default";
     EXPECT_EQ(o->width, 1280);
     EXPECT_FALSE(o->offline);
+    EXPECT_FALSE(o->sizeGiven);
+    EXPECT_FALSE(o->level);
     o = parseRunnerOptions({"--size", "2400x1080"}, error);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->width, 2400);
     EXPECT_EQ(o->height, 1080);
+    EXPECT_TRUE(o->sizeGiven);
+    o = parseRunnerOptions({"--scene", "Parking", "--level", "9"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_EQ(o->level, 9);
 }
 
 TEST(InputScript, MalformedLinesNameTheirLineNumber) {
@@ -295,6 +309,61 @@ TEST(RunnerProgram, ExitCodesForBadArgumentsBrokenContentAndBadScripts) {
         0)
         << out;
     EXPECT_TRUE(std::filesystem::exists(dir.path + "/g.json"));
+}
+
+TEST(RunnerProgram, HelpPrintsTheUsageTheReadmeShows) {
+    std::string out;
+    EXPECT_EQ(runProgram("--help", out), 0);
+    EXPECT_EQ(out.rfind(runnerUsage(), 0), 0u) << out;
+    for (const char* option : {"--level N", "--size WxH", "--headless", "--offline", "Esc"})
+        EXPECT_NE(out.find(option), std::string::npos) << option;
+    // The README's usage block is the binary's (spacing aside).
+    auto words = [](const std::string& text) {
+        std::istringstream in(text);
+        std::string word, all;
+        while (in >> word)
+            all += word + " ";
+        return all;
+    };
+    const std::string readme = readAll(std::string(OTOPARK_ASSETS_DIR) + "/../README.md");
+    const size_t from = readme.find("build/otopark [--headless]");
+    ASSERT_NE(from, std::string::npos) << "README.md shows the usage as build/otopark [--headless] ...";
+    const std::string block = readme.substr(from, readme.find("```", from) - from);
+    EXPECT_EQ(words(block.substr(std::string("build/otopark").size())),
+              words(runnerUsage().substr(std::string("usage: otopark").size())));
+}
+
+// --size is honoured headless and --level picks the level before the scene starts: level 9 is
+// built, and the wheel and the HUD are laid out for a 20:9 screen.
+TEST(RunnerProgram, HeadlessSizeAndLevelReachTheGame) {
+    TempDir dir;
+    std::string out;
+    ASSERT_EQ(runProgram("--headless --size 2400x1080 --scene Parking --level 9 --frames 3 --data-dir " +
+                             dir.path + "/d --dump " + dir.path + "/d.json",
+                         out),
+              0)
+        << out;
+    nlohmann::json d = nlohmann::json::parse(readAll(dir.path + "/d.json"));
+    EXPECT_EQ(d["statics"]["Level_Park.selectedLeveL_park"], 8);
+    bool levelBuilt = false, wheelSized = false, rectsGiven = false;
+    for (const auto& o : d["objects"]) {
+        levelBuilt = levelBuilt || o["path"] == "park_level_09(Clone)";
+        if (o["path"] == "Canvas/Control/SteerLeft") {
+            for (const auto& c : o["components"])
+                if (c["type"] == "steer")
+                    wheelSized = c["fields"]["wheelPosition"]["width"] == 600;
+        }
+        if (o["path"] == "Canvas/Control/Gas") {
+            rectsGiven = o.contains("screenRect");
+            if (rectsGiven) {
+                EXPECT_GT(o["screenRect"][0].get<double>(), 2000)
+                    << "the gas pedal at the right edge of 2400";
+            }
+        }
+    }
+    EXPECT_TRUE(levelBuilt);
+    EXPECT_TRUE(wheelSized);
+    EXPECT_TRUE(rectsGiven);
 }
 
 }  // namespace

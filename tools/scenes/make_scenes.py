@@ -62,7 +62,7 @@ def coming_soon_scene():
         uc.label("Text", "soon.text", uc.rect((0, -45), (960, 110)),
                  36, uc.GREY),
         uc.pill("Back", uc.rect((0, -225), (560, 150)), "soon.back", back_clicks, icon="btn_back",
-                components=back_components),
+                components=back_components + [{"type": "BackKey"}]),
     ])
     return {"name": "ComingSoon", "_note": NOTE, "objects": [
         {"name": "Main Camera", "tag": "MainCamera",
@@ -97,6 +97,7 @@ def panel_fields():
         "ok": c + "Arrows",
         "tilt": c + "Tilt",
         "control": "Canvas/Control",
+        "sideControls": ui_hud.side_control_paths(),
         "pauseObje": "Canvas/Pause",
         "wiperL": CAR + "/Wipers/WiperL",
         "wiperR": CAR + "/Wipers/WiperR",
@@ -153,6 +154,7 @@ def parking_scene(assets_dir, car_exists):
         "Control": "Canvas/Control",
         "stars": ["Canvas/Levelfinish/Star1", "Canvas/Levelfinish/Star2", "Canvas/Levelfinish/Star3"],
         "time": "Canvas/timeBar", "giveMoney": "Canvas/Levelfinish/Money",
+        "bonus": "Canvas/Levelfinish/Bonus", "win": "Canvas/Levelfinish/Win",
         "reasonCrashed": "Canvas/Gameover/Crashed", "reasonTime": "Canvas/Gameover/TimeUp",
         "cam_Mirror": CAR + "/Mirror/MirrorCam", "image_Mirror": "Canvas/Mirror"}]}
     ui_manager = {"name": "UIManager", "components": [

@@ -1,7 +1,8 @@
 """Building blocks of the game's screens: rect transforms, images, labels, buttons, panels and the
 wiring records that buttons carry. Every screen is laid out on the 1920 x 1080 reference canvas
-(landscape); canvases match the screen's height, so a wider phone gets more room at the sides and
-nothing ever gets shorter than 1080 reference pixels.
+(landscape); canvases "Expand" to the screen: the whole reference rectangle always fits, so a wider
+phone (20:9, 21:9) gets more room at the sides, a 4:3 tablet more room above and below, and no
+screen is ever narrower than 1920 or shorter than 1080 reference pixels.
 
 Sizes here are reference pixels. Touch targets are never smaller than MIN_TOUCH on a side, and no
 text is smaller than MIN_TEXT (the checks in tests/content/scenes hold the shipped files to both).
@@ -317,7 +318,7 @@ def slider_object(name, path, width, value, calls=None):
 
 
 def canvas(children, sort_order=0, extra_components=None):
-    comps = [{"type": "Canvas", "referenceResolution": [1920, 1080], "matchWidthOrHeight": 1.0,
+    comps = [{"type": "Canvas", "referenceResolution": [1920, 1080], "screenMatchMode": "Expand",
               "sortOrder": sort_order}]
     comps += extra_components or []
     return node("Canvas", {"type": "RectTransform"}, comps, children)

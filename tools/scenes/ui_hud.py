@@ -1,8 +1,8 @@
 """The driving screen of the "Parking" scene: the in-car panel (button_ic) with its controls, the
 time bar and the rear-view mirror, and the finish, failure, pause and loading panels.
 
-Layout on the 1920 x 1080 reference canvas (height-matched, so wider phones only add room at the
-sides):
+Layout on the 1920 x 1080 reference canvas (which always fits the screen: wider phones add room at
+the sides, 4:3 tablets above and below):
 - bottom left: the steering wheel, drawn by `steer` in a square a quarter of the screen width wide
   (its rectangle is fixed by the wheel itself), or the arrow buttons, or a tilt hint;
 - bottom right: gas at the edge, the brake pedal left of it, the handbrake above them, D/R or the
@@ -12,7 +12,7 @@ sides):
 Everything pressable is at least 120 x 120 reference px. The wheel's square reaches up to 480 px
 (16:9) or 600 px (21:9) from the bottom left corner, so nothing else is placed there.
 """
-from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, NAVY_LIGHT, ORANGE, RED, WHITE, alpha, button,
+from ui_common import (CLEAR, button_component, GREEN, GREY, NAVY, NAVY_DARK, NAVY_LIGHT, ORANGE, RED, WHITE, alpha, button,
                        call, canvas, card, dim_layer, image, label, loading_panel, node, panel_box, picture, pill,
                        rect, slider_object, sliced, star_row, stretch)
 
@@ -72,6 +72,14 @@ def gear_lever():
                 [up, track, down], tag="manuelGear")
 
 
+# The controls on the pedal side, mirrored onto the left edge when the wheel is on the right.
+SIDE_CONTROLS = ["DragArea", "Gas", "Brake", "Handbrake", "D", "R", "GearLever"]
+
+
+def side_control_paths():
+    return ["Canvas/Control/" + n for n in SIDE_CONTROLS]
+
+
 def gear_slot_paths():
     return ["Canvas/Control/GearLever/Track/Slot%d" % i for i in range(len(GEAR_SLOTS))]
 
@@ -79,7 +87,8 @@ def gear_slot_paths():
 def steering_groups():
     wheel = {"type": "steer", "maximumAngle": 500, "wheelTexture": "textures/ui/wheel.png"}
     left = node("SteerLeft", stretch(), [dict(wheel)])
-    right = node("SteerRight", stretch(), [dict(wheel)], active=False)
+    # The right layout's wheel sits on the right edge; the panel then mirrors SIDE_CONTROLS.
+    right = node("SteerRight", stretch(), [dict(wheel, rightLayout=True)], active=False)
     arrows = node("Arrows", stretch(), [{"type": "ok_kontrol"}], [
         button("ArrowLeft", rect((40, 40), (230, 230), anchor="bottom_left"), "arrow_left",
                presses=ic("Sol"), releases=ic("Sol_Cek")),
@@ -203,22 +212,44 @@ def levels_button(name, pos, clicks):
         label("Caption", "level.levels", rect((0, -10), (220, 44), anchor="bottom", pivot=(0.5, 1)), 30, GREY)])
 
 
+FINISH = "Canvas/Levelfinish"
+EXTRA = (440, 130)  # reference px: an extra-reward button
+
+
+def extra_reward_button(name, pos, title, colour):
+    """An extra reward of the finish panel: a tap shows the rewarded video, which pays the amount
+    under the title (set when the panel opens)."""
+    w, h = EXTRA
+    path = FINISH + "/" + name
+    return node(name, rect(pos, EXTRA), [
+        sliced("button_white", EXTRA, colour),
+        {"type": "ExtraRewardButton", "moneyLabel": FINISH + "/Money", "caption": path + "/Amount"},
+        button_component(clicks=[call(path, "ExtraRewardButton", "Watch")])], [
+        picture("Icon", "btn_play", rect((18, 4), (90, 90), anchor="left")),
+        label("Title", title, rect((122, 26), (300, 46), anchor="left"), 32, NAVY, "MiddleLeft", bold=True),
+        label("Amount", "+0", rect((122, -20), (300, 56), anchor="left"), 44, NAVY, "MiddleLeft", bold=True,
+              literal=True),
+    ])
+
+
 def finish_panel():
     return node("Levelfinish", stretch(), None, [
         dim_layer(),
-        card("Card", (1100, 780), (0, -10)),
-        label("Title", "finish.title", rect((0, 295), (900, 100)), 72, WHITE, bold=True),
-        star_row("StarsOff", 0, 150, 30, (0, 150)),
-        star_row("Star1", 1, 150, 30, (0, 150), active=False),
-        star_row("Star2", 2, 150, 30, (0, 150), active=False),
-        star_row("Star3", 3, 150, 30, (0, 150), active=False),
-        label("RewardTitle", "finish.reward", rect((0, 40), (600, 50)), 34, GREY),
-        picture("Coin", "coin", rect((-80, -25), (76, 76))),
-        label("Money", "0", rect((110, -25), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True, literal=True),
-        round_button("Menu", (-400, -190), "btn_menu", gm("Menu"), "level.menu"),
-        levels_button("LevelSelect", (-200, -190), gm("LevelSelect")),
-        round_button("Restart", (0, -190), "btn_restart", gm("Restart"), "level.restart"),
-        pill("Next", rect((290, -190), (340, 160)), "finish.next", gm("NextLevel"), GREEN, WHITE, icon="btn_next",
+        card("Card", (1300, 860), (0, -10)),
+        label("Title", "finish.title", rect((0, 330), (900, 100)), 72, WHITE, bold=True),
+        star_row("StarsOff", 0, 150, 30, (0, 190)),
+        star_row("Star1", 1, 150, 30, (0, 190), active=False),
+        star_row("Star2", 2, 150, 30, (0, 190), active=False),
+        star_row("Star3", 3, 150, 30, (0, 190), active=False),
+        label("RewardTitle", "finish.reward", rect((0, 80), (600, 50)), 34, GREY),
+        picture("Coin", "coin", rect((-80, 15), (76, 76))),
+        label("Money", "0", rect((110, 15), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True, literal=True),
+        extra_reward_button("Bonus", (-240, -115), "finish.bonus", ORANGE),
+        extra_reward_button("Win", (240, -115), "finish.win", GREEN),
+        round_button("Menu", (-400, -290), "btn_menu", gm("Menu"), "level.menu"),
+        levels_button("LevelSelect", (-200, -290), gm("LevelSelect")),
+        round_button("Restart", (0, -290), "btn_restart", gm("Restart"), "level.restart"),
+        pill("Next", rect((290, -290), (340, 160)), "finish.next", gm("NextLevel"), GREEN, WHITE, icon="btn_next",
              caption_size=48),
     ], active=False)
 

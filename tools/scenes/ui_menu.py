@@ -39,6 +39,9 @@ def menu_call(method):
     return [call(MENU, "Menu", method)]
 
 
+BACK_KEY = {"type": "BackKey"}  # Esc (the phone's back key) presses the panel's way back
+
+
 def panel_root(name, active, x):
     """A panel: a canvas-sized element the slide moves as a whole."""
     return node(name, rect((x, 0), (1920, 1080)), [image(None, CLEAR, raycast=False)], [], active=active)
@@ -53,7 +56,7 @@ def framed(card_size, card_y, heading, back_handler=None, heading_size=64):
             label("Title", heading, rect((0, top - 95), (w - 360, 100)), heading_size, WHITE, bold=True)]
     if back_handler:
         kids.append(button("Back", rect((-w / 2 + 150, top - 110), (130, 130)), "btn_back",
-                           clicks=menu_call(back_handler)))
+                           clicks=menu_call(back_handler), components=[BACK_KEY]))
     return kids
 
 
@@ -240,7 +243,8 @@ def rate_panel():
         label("Ask", "rate.ask", rect((0, y0 + 150), (1000, 60)), 36, GREY),
         node("Stars", rect((0, y0 + 30), (700, 120)), None, [
             picture("Star%d" % (i + 1), "star_on", rect(((i - 2) * 130, 0), (116, 116))) for i in range(5)]),
-        pill("Later", rect((-230, y0 - 170), (300, 140)), "rate.later", menu_call("Rate_back"), GREY, NAVY),
+        pill("Later", rect((-230, y0 - 170), (300, 140)), "rate.later", menu_call("Rate_back"), GREY, NAVY,
+             components=[BACK_KEY]),
         pill("RateNow", rect((170, y0 - 170), (400, 140)), "rate.now", menu_call("Ratestar"), GREEN, WHITE,
              icon="btn_rate"),
     ]
@@ -253,7 +257,8 @@ def quit_panel():
     p["children"] = framed((1000, 600), y0, "quit.title", heading_size=60) + [
         label("Ask", "quit.ask", rect((0, y0 + 90), (900, 60)), 36, GREY),
         pill("Yes", rect((-200, y0 - 100), (320, 140)), "quit.yes", menu_call("Quit"), RED, WHITE),
-        pill("No", rect((200, y0 - 100), (320, 140)), "quit.no", menu_call("NoSelect"), GREEN, WHITE),
+        pill("No", rect((200, y0 - 100), (320, 140)), "quit.no", menu_call("NoSelect"), GREEN, WHITE,
+             components=[BACK_KEY]),
     ]
     return p
 

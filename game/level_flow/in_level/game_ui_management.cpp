@@ -24,6 +24,19 @@ void setRunning() {
     Time::setTimeScale(1);
 }
 
+// The loading panel covers the level for its wait: the level must not play on under it (a rolling
+// car would hit a cone and open the failure panel behind the loading screen, the clock would run
+// out). The pause panel and the controls go, game time stands still, and the wait counts real
+// seconds instead; the music and the engine note go on as the panel says "loading".
+void freezeUnderLoading(const Ref<GameObject>& loading, const Ref<GameObject>& pausePanel,
+                        const Ref<GameObject>& controls) {
+    show(loading, true);
+    show(pausePanel, false);
+    show(controls, false);
+    AudioListener::pause = false;
+    Time::setTimeScale(0);
+}
+
 }  // namespace
 
 void GameUImanagement::Start() {
@@ -62,25 +75,23 @@ void GameUImanagement::newPauseToCont() {
 }
 
 void GameUImanagement::Menu() {
-    show(loading, true);
-    setRunning();  // the wait is game time: it would never end while paused
+    freezeUnderLoading(loading, pauseObje, control);
     StartCoroutine(menuAfterLoading());
 }
 
 Coroutine GameUImanagement::menuAfterLoading() {
-    co_await WaitForSeconds{loadingWaitSeconds};
+    co_await WaitForSecondsRealtime{loadingWaitSeconds};
     setRunning();
     SceneManager::LoadScene(Scenes::menu);
 }
 
 void GameUImanagement::NormalRestart() {
-    show(loading, true);
-    setRunning();
+    freezeUnderLoading(loading, pauseObje, control);
     StartCoroutine(restartAfterLoading());
 }
 
 Coroutine GameUImanagement::restartAfterLoading() {
-    co_await WaitForSeconds{loadingWaitSeconds};
+    co_await WaitForSecondsRealtime{loadingWaitSeconds};
     SceneManager::LoadScene(SceneManager::GetActiveScene().name);
     setRunning();
 }

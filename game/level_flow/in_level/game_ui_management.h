@@ -25,7 +25,8 @@ class GameUImanagement : public Component {
     // ("Career", "Cp"); the mode's row says how it moves on.
 
     // Seconds the loading panel (with its medium-rectangle banner) stays up before Menu and
-    // NormalRestart change scene. Game time, so the game is set running first.
+    // NormalRestart change scene. Real seconds: the level stands still (time scale 0) under the
+    // panel, and the next scene starts at normal speed.
     static constexpr float loadingWaitSeconds = 7;
     // Seconds of game time after the level start when the top banner is hidden once more: a banner
     // asked for by the menu may only finish loading (and show itself) after the level has started.

@@ -29,11 +29,13 @@
 #include "game/level_flow/level_star.h"
 #include "game/level_flow/locks.h"
 #include "game/level_flow/scene_button.h"
+#include "game/modes/game_manager.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_loader.h"
 #include "platform/core/time.h"
+#include "platform/device/device.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
@@ -291,7 +293,9 @@ TEST(ShippedContent, ControlsAreFingerSizedAndTextIsReadable) {
 struct ScreenSize {
     int w, h;
 };
-const ScreenSize kPhones[] = {{1920, 1080}, {1280, 720}, {2400, 1080}, {2340, 1080}};
+// Phones at 16:9, 20:9 and 19.5:9, a 21:9 phone and a 4:3 tablet.
+const ScreenSize kPhones[] = {{1920, 1080}, {1280, 720},  {2400, 1080},
+                              {2340, 1080}, {2520, 1080}, {1280, 960}};
 
 bool overlap(const Rect& a, const Rect& b) {
     return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
@@ -655,6 +659,62 @@ TEST(ScreensPlayed, BackButtonsReturnToTheMenu) {
         game.play(R"({"t": 0.2, "type": "click", "path": "Canvas/Back"})", 0.6);
         EXPECT_EQ(game.sceneName(), "Menu") << "from " << scene;
     }
+}
+
+// Esc (the phone's back key) goes back from every menu panel and from a "coming soon" screen.
+TEST(ScreensPlayed, EscapeGoesBackFromEveryPanelAndScreen) {
+    struct Case {
+        const char* open;   // the main panel's button that opens the panel
+        const char* panel;  // the panel Esc leaves
+    };
+    const Case cases[] = {{"Canvas/MainPanel/Play", "Canvas/ModesPanel"},
+                          {"Canvas/MainPanel/Settings", "Canvas/SettingsPanel"},
+                          {"Canvas/MainPanel/Rate", "Canvas/RatePanel"},
+                          {"Canvas/MainPanel/Quit", "Canvas/QuitPanel"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.panel);
+        Game game;
+        ASSERT_TRUE(game.engine->loadSceneNow("Menu"));
+        game.play(std::string(R"({"t": 0.1, "type": "click", "path": ")") + c.open + "\"}", 1.5);
+        game.closeAd();
+        ASSERT_TRUE(game.at(c.panel)->activeInHierarchy());
+        game.play(R"({"t": 0.0, "type": "key", "key": "Escape", "down": true}
+{"t": 0.1, "type": "key", "key": "Escape", "down": false})",
+                  1.5);
+        EXPECT_FALSE(game.at(c.panel)->activeInHierarchy()) << "the panel slid away";
+        EXPECT_TRUE(game.at("Canvas/MainPanel")->activeInHierarchy()) << "the main panel is back";
+        EXPECT_FALSE(Application::quitRequested()) << "Esc on the quit prompt is its No";
+    }
+    Game game;
+    ASSERT_TRUE(game.engine->loadSceneNow("FreeMap"));
+    game.play(R"({"t": 0.2, "type": "key", "key": "Escape", "down": true})", 0.6);
+    EXPECT_EQ(game.sceneName(), "Menu") << "the coming-soon screen goes back to the menu";
+}
+
+// The finish panel's bonus through its own button: the video plays, and once it has run its course
+// and is closed the level's reward is paid a second time.
+TEST(ScreensPlayed, TheBonusButtonPaysTheRewardAgainAfterTheVideo) {
+    Game game;
+    Level_Park::selectedLeveL_park = 0;
+    ASSERT_TRUE(game.engine->loadSceneNow("Parking"));
+    game.play("", 3.0);  // the ads load
+    game.closeAd();
+    GameManager* gm = FindObjectOfType<GameManager>();
+    ASSERT_NE(gm, nullptr);
+    GameObject* car = game.at("Car_0 (1)");
+    const Vector3 spot = GameObject::Find("finish")->transform()->position();
+    game.play(std::string(R"js({"t": 0, "type": "set", "path": "Car_0 (1)", "position": [)js") +
+                  std::to_string(spot.x) + ", " + std::to_string(car->transform()->position().y) + ", " +
+                  std::to_string(spot.z) + "]}",
+              2.0);
+    ASSERT_TRUE(game.at("Canvas/Levelfinish")->activeInHierarchy());
+    const int paid = gm->levelMoney;
+    const int before = game.engine->prefs().GetInt("money", 17500);
+    game.play(R"({"t": 0, "type": "click", "path": "Canvas/Levelfinish/Bonus"})", 6.0);
+    game.play(R"({"t": 0, "type": "click", "path": "AdsOverlay/Rewarded/Close"})", 0.3);
+    EXPECT_EQ(game.engine->prefs().GetInt("money", 17500), before + paid);
+    EXPECT_EQ(game.at("Canvas/Levelfinish/Money")->GetComponent<Text>()->text, std::to_string(2 * paid));
+    EXPECT_FALSE(game.at("Canvas/Levelfinish/Bonus")->GetComponent<Button>()->interactable);
 }
 
 }  // namespace

@@ -330,5 +330,52 @@ TEST_F(KeysTest, WithoutAPanelTheKeysDoNothing) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
 }
 
+TEST_F(KeysTest, WithTheManualGearboxTheShiftKeysWorkTheLeverAndRSwapsReverseAndFirst) {
+    engine->prefs().SetInt("manuelGear", 1);
+    std::string hud = kHud;
+    const std::string carInput = R"({"type": "VehicleStandardInput"})";
+    hud.replace(hud.find(carInput), carInput.size(), carInput + R"(, {"type": "GearBox"})");
+    ASSERT_TRUE(engine->loadSceneFromJson(Json::parse(hud), "hud.json"));
+    panel = engine->find("Canvas")->GetComponent<button_ic>();
+    engine->frame();
+    ASSERT_TRUE(panel->isManuel);
+    const struct {
+        KeyCode key;
+        int gear;  // after the key went down (and was held a few frames)
+    } steps[] = {
+        {KeyCode::E, 1},           {KeyCode::LeftShift, 2}, {KeyCode::E, 3}, {KeyCode::Q, 2},
+        {KeyCode::LeftControl, 1}, {KeyCode::R, -1},        {KeyCode::R, 1}, {KeyCode::Q, 0},
+        {KeyCode::R, -1},          {KeyCode::Q, -1},
+    };
+    for (const auto& step : steps) {
+        press(step.key);
+        engine->runFrames(3);
+        EXPECT_EQ(GearBox::manuelGear, step.gear) << keyName(step.key);
+        release(step.key);
+    }
+    // Shifting is driving: not while paused.
+    press(KeyCode::Escape);
+    release(KeyCode::Escape);
+    press(KeyCode::E);
+    EXPECT_EQ(GearBox::manuelGear, -1);
+    release(KeyCode::E);
+
+    // The automatic gearbox has no lever: the shift keys do nothing.
+    engine->prefs().SetInt("manuelGear", 0);
+    GearBox::manuelGear = 0;
+    load();
+    press(KeyCode::E);
+    EXPECT_EQ(GearBox::manuelGear, 0);
+}
+
+TEST_F(KeysTest, EscapeDoesNotPauseALevelThatHasEnded) {
+    load();
+    engine->find("Canvas/Control")->SetActive(false);  // the level's end (or the loading panel) hid them
+    press(KeyCode::Escape);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+    EXPECT_FALSE(engine->find("Canvas/Pause", true)->activeSelf());
+    EXPECT_FALSE(engine->find("Canvas/Control", true)->activeSelf()) << "nothing comes back";
+}
+
 }  // namespace
 }  // namespace oto::controls_test

@@ -143,13 +143,27 @@ TEST(GameManager, OutsideTheSquareOrStillRollingDoesNotFinish) {
     EXPECT_TRUE(f.finishPanel->activeSelf());
 }
 
-TEST(GameManager, LatestStarsReplaceEarlierOnes) {
-    ParkingFixture f;
-    Prefs::SetInt("p_4", 3);
-    f.gm->timer2 = 10;
-    f.placeCar(10, 20);
-    f.engine.frame();
-    EXPECT_EQ(Prefs::GetInt("p_4", 0), 2);
+TEST(GameManager, AReplayKeepsTheBestStarsAndPaysAgain) {
+    struct Case {
+        int before;  // stars stored earlier; 0: never finished
+        float secondsLeft;
+        int stored;
+        int shown;
+    };
+    // clang-format off
+    for (Case c : {Case{3, 10, 3, 2}, Case{1, 25, 3, 3}, Case{0, 10, 2, 2}, Case{2, 3, 2, 1}}) {
+        // clang-format on
+        ParkingFixture f(30, 250);
+        if (c.before)
+            Prefs::SetInt("p_4", c.before);
+        f.gm->timer2 = c.secondsLeft;
+        f.placeCar(10, 20);
+        f.engine.frame();
+        EXPECT_EQ(Prefs::GetInt("p_4", 0), c.stored) << c.before << " then " << c.secondsLeft << " s left";
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(f.stars[size_t(i)]->activeSelf(), i == c.shown - 1) << "the panel grades this finish";
+        EXPECT_EQ(Prefs::GetInt("money", 0), 17500 + 250) << "the reward is paid on every finish";
+    }
 }
 
 TEST(GameManager, FailsOnTimeUpOrCrashAndTheCrashReasonWins) {

@@ -68,6 +68,7 @@ TEST(AdsConfig, ReadsEveryField) {
     EXPECT_DOUBLE_EQ(c.loadDelaySeconds, 2);
     EXPECT_DOUBLE_EQ(c.fillRate, 0.75);
     EXPECT_DOUBLE_EQ(c.rewardedSeconds, 4);
+    EXPECT_DOUBLE_EQ(c.interstitialIntervalSeconds, 90) << "left out: the default cap";
     EXPECT_EQ(c.rewardType, "gems");
     EXPECT_DOUBLE_EQ(c.rewardAmount, 2.5);
     ASSERT_EQ(c.adapters.size(), 2u);
@@ -93,6 +94,10 @@ TEST(AdsConfig, ABrokenFileNamesTheFileAndTheField) {
         {"fill below 0", [](Json& j) { j["fillRate"] = -0.1; }, "\"fillRate\""},
         {"delay as text", [](Json& j) { j["loadDelaySeconds"] = "fast"; }, "\"loadDelaySeconds\""},
         {"negative video", [](Json& j) { j["rewardedSeconds"] = -1; }, "\"rewardedSeconds\""},
+        {"cap as text", [](Json& j) { j["interstitialIntervalSeconds"] = "often"; },
+         "\"interstitialIntervalSeconds\""},
+        {"negative cap", [](Json& j) { j["interstitialIntervalSeconds"] = -5; },
+         "\"interstitialIntervalSeconds\""},
         {"misspelt field", [](Json& j) { j["fillrate"] = 1; }, "\"fillrate\" is not a field"},
         {"reward not an object", [](Json& j) { j["reward"] = 10; }, "\"reward\""},
         {"reward without amount", [](Json& j) { j["reward"].erase("amount"); },
@@ -372,6 +377,32 @@ TEST_F(AdsTest, DestroyingTheAdOnScreenLeavesItUpUntilClosed) {
     ASSERT_TRUE(click("AdsOverlay/Interstitial/Close"));
     EXPECT_FALSE(system().fullScreenShowing());
     EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(AdsTest, AFrequencyCapAllowsOneInterstitialPerIntervalOfPlay) {
+    ads::AdsConfig cfg = testConfig();
+    cfg.interstitialIntervalSeconds = 10;
+    ads::setConfig(cfg);
+    auto first = loadInterstitial();
+    auto second = loadInterstitial();
+    auto video = loadRewarded();
+    run(0.5);
+    ASSERT_TRUE(first->ad && second->ad && video->ad);
+    EXPECT_TRUE(second->ad->CanShowAd()) << "nothing shown yet: no cap";
+    first->ad->Show();
+    run(20);  // time with the ad on screen is not play
+    system().closeFullScreen();
+    EXPECT_FALSE(second->ad->CanShowAd()) << "answered as not ready";
+    run(9.8);
+    EXPECT_FALSE(second->ad->CanShowAd());
+    second->ad->Show();
+    EXPECT_FALSE(system().fullScreenShowing());
+    EXPECT_TRUE(Log::contains("the interstitial ad cannot be shown: the frequency cap", LogLevel::Warning));
+    EXPECT_TRUE(video->ad->CanShowAd()) << "the rewarded video has no cap";
+    run(0.3);
+    EXPECT_TRUE(second->ad->CanShowAd()) << "ten seconds of play later";
+    second->ad->Show();
+    EXPECT_EQ(system().fullScreenFormat(), ads::AdFormat::Interstitial);
 }
 
 TEST_F(AdsTest, OneFullScreenAdAtATime) {

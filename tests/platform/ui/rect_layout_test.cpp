@@ -36,6 +36,37 @@ TEST_F(RectLayoutTest, CanvasScaleFollowsWidthAndHeightHalfEach) {
         << "the canvas covers the screen in reference units";
 }
 
+// Expand fits the whole 1920 × 1080 reference on every screen shape: the tighter axis decides.
+TEST_F(RectLayoutTest, ExpandKeepsTheWholeReferenceOnTheScreen) {
+    struct Case {
+        int w, h;
+        float scale;
+        Vector2 canvasSize;  // reference units the screen shows
+    };
+    // clang-format off
+    const Case cases[] = {
+        {1920, 1080, 1.0f, {1920, 1080}},
+        {1280, 960, 2.0f / 3.0f, {1920, 1440}},  // 4:3 tablet: room above and below
+        {2400, 1080, 1.0f, {2400, 1080}},        // 20:9 phone: room at the sides
+        {2520, 1080, 1.0f, {2520, 1080}},        // 21:9
+        {1280, 720, 2.0f / 3.0f, {1920, 1080}},
+    };
+    // clang-format on
+    GameObject* canvas = makeCanvas();
+    Canvas* c = canvas->GetComponent<Canvas>();
+    c->screenMatchMode = Canvas::ScreenMatchMode::Expand;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.w) + " x " + std::to_string(k.h));
+        engine.setScreenSize(k.w, k.h);
+        EXPECT_NEAR(Canvas::expandScaleFor(float(k.w), float(k.h), {1920, 1080}), k.scale, 1e-5f);
+        EXPECT_NEAR(c->scaleFactor(), k.scale, 1e-5f);
+        rectOf(canvas)->syncLayout();
+        EXPECT_NEAR(rectOf(canvas)->rect().width, k.canvasSize.x, 0.01f);
+        EXPECT_NEAR(rectOf(canvas)->rect().height, k.canvasSize.y, 0.01f);
+    }
+    EXPECT_EQ(Canvas::expandScaleFor(1280, 960, {1920, 0}), 1.0f) << "a broken reference gives 1";
+}
+
 // A button anchored to the bottom-right corner, 40 units in and 30 up, 200 × 120.
 TEST_F(RectLayoutTest, ACornerAnchoredElementKeepsItsCornerOnEveryScreen) {
     GameObject* canvas = makeCanvas();

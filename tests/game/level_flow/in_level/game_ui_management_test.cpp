@@ -197,14 +197,15 @@ TEST(GameUImanagement, NextAndSkipFollowEachModesRow) {
     }
 }
 
-// Menu and NormalRestart keep the loading panel up for 7 s of game time first, with the game set
-// running (it may have been paused: the wait would never end).
+// Menu and NormalRestart keep the loading panel up for 7 real seconds first. The level stands still
+// under it (a paused level included: the pause panel goes), and the next scene runs at normal speed.
 TEST(GameUImanagement, MenuShowsTheLoadingPanelForSevenSecondsThenLoadsTheMenuAtNormalSpeed) {
     LevelScene f;
     f.ui->newPause();
     f.ui->Menu();
     EXPECT_TRUE(f.loadingPanel->activeSelf());
-    EXPECT_TRUE(f.running());
+    EXPECT_EQ(Time::timeScale(), 0.0f) << "nothing in the level moves under the loading panel";
+    EXPECT_FALSE(AudioListener::pause);
     EXPECT_FALSE(f.engine.hasPendingLoad());
     f.engine.runSeconds(6.9);
     EXPECT_EQ(f.sceneName(), "Free_1");
@@ -223,7 +224,7 @@ TEST(GameUImanagement, NormalRestartReloadsTheActiveSceneByNameAfterSevenSeconds
         f.ui->newPause();
         f.ui->NormalRestart();
         EXPECT_TRUE(f.loadingPanel->activeSelf());
-        EXPECT_TRUE(f.running());
+        EXPECT_EQ(Time::timeScale(), 0.0f);
         f.engine.runSeconds(6.9);
         EXPECT_NE(GameObject::Find("UIManager"), nullptr) << "not reloaded yet";
         f.engine.runSeconds(0.2);
@@ -233,6 +234,28 @@ TEST(GameUImanagement, NormalRestartReloadsTheActiveSceneByNameAfterSevenSeconds
         EXPECT_TRUE(f.running());
         EXPECT_EQ(Level_Career::selectedLeveL_career, 2);
     }
+}
+
+// Pause, then Restart: the car that was rolling when the player paused stays where it is for the
+// whole wait, and neither the pause panel nor the controls come back under the loading panel.
+TEST(GameUImanagement, UnderTheLoadingPanelTheLevelStandsStill) {
+    registerPhysicsTypes();
+    LevelScene f;
+    GameObject* car = GameObject::Create("car");
+    Rigidbody* body = car->AddComponent<Rigidbody>();
+    body->setUseGravity(false);
+    f.engine.frame();
+    body->setVelocity({0, 0, 5});
+    f.engine.runSeconds(0.5);
+    const float rolled = car->transform()->position().z;
+    EXPECT_GT(rolled, 1.0f) << "the car rolls while the level runs";
+    f.ui->newPause();
+    f.ui->NormalRestart();
+    EXPECT_FALSE(f.pausePanel->activeSelf());
+    EXPECT_FALSE(f.controls->activeSelf());
+    f.engine.runSeconds(6.5);
+    EXPECT_FLOAT_EQ(car->transform()->position().z, rolled);
+    EXPECT_TRUE(f.loadingPanel->activeSelf());
 }
 
 }  // namespace

@@ -1,0 +1,42 @@
+#include "game/modes/extra_reward_button.h"
+
+#include "game/player_data/utilities.h"
+#include "game/services/admanager.h"
+
+namespace oto {
+
+void ExtraRewardButton::Offer(int money) {
+    amount = money;
+    paid = false;
+    if (Button* b = GetComponent<Button>())
+        b->interactable = true;
+    if (Text* t = caption.get())
+        t->text = "+" + std::to_string(money);
+}
+
+void ExtraRewardButton::Watch() {
+    if (paid)
+        return;
+    Admanager* ads = Admanager::instance.get();
+    if (!ads)
+        return;
+    // The video answers later, possibly after this panel is gone: the callback holds a weak handle.
+    ads->ShowRewardedAdFor([self = Ref<ExtraRewardButton>(this)] {
+        if (ExtraRewardButton* b = self.get())
+            b->earned();
+    });
+}
+
+void ExtraRewardButton::earned() {
+    if (paid)
+        return;
+    paid = true;
+    Utilities::AddMoney(amount);
+    paidThisFinish += amount;
+    if (Text* label = moneyLabel.get())
+        label->text = std::to_string(paidThisFinish);
+    if (Button* b = GetComponent<Button>())
+        b->interactable = false;
+}
+
+}  // namespace oto
