@@ -145,6 +145,8 @@ class VehicleController : public Component {
     Vector3 localDragVelocity() const { return m_localDragVelocity; }
 
     // --- operations
+    void setTrafficMode(bool on) { m_trafficMode = on; }
+    bool trafficMode() const { return m_trafficMode; }
     // Puts the car back on its wheels: heading kept, pitch and roll cleared, 1.6 m up, at rest.
     void ResetVehicle();
     // ResetVehicle at most once a second (a reset button).
@@ -242,6 +244,10 @@ class VehicleController : public Component {
     }
 
     bool m_setUp = false;  // the last set-up succeeded
+    bool m_trafficMode = false;
+    // Update's visible-wheel pass: hide the car from a ray it casts itself, and whether it is hidden.
+    bool m_hideForWheelRays = false;
+    bool m_hiddenForWheelRays = false;
     // Valid inside one physics step or frame only (refreshed from the Refs at its start).
     Rigidbody* m_body = nullptr;
     Transform* m_tr = nullptr;

@@ -71,6 +71,10 @@ struct EngineConfig {
     int screenWidth = 1920;
     int screenHeight = 1080;
     std::unique_ptr<PrefsStore> prefs;  // null: a store in dataDir, or in memory when dataDir is empty
+    // Lean headless run (tests, bots, level checks): nothing is drawn or heard, so the work that only
+    // feeds the picture or the sound (the camera's obstacle sweep, visible wheels, UI layout, the
+    // audio mix) is skipped. The game's rules and physics run exactly as in a normal run.
+    bool lean = false;
 };
 
 class Engine {
@@ -187,6 +191,7 @@ class Engine {
     TimeState& timeState() { return m_time; }
     RandomGenerator& random() { return m_random; }
     const EngineConfig& config() const { return m_config; }
+    bool lean() const { return m_config.lean; }
     const std::string& assetsDir() const { return m_assetsDir; }
     std::string assetPath(const std::string& relative) const;
     AutomationHooks& automation() { return m_automation; }
