@@ -31,7 +31,8 @@ std::string runnerUsage() {
     return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--frames N | --seconds S] [--dt "
            "S]\n"
            "               [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
-           "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline]\n";
+           "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline] [--lean]\n"
+           "       otopark --runs FILE [--jobs N]\n";
 }
 
 namespace {
@@ -201,6 +202,20 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             o.height = int(h);
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--lean") {
+            o.lean = true;
+            o.headless = true;
+        } else if (a == "--runs") {
+            if (!value(o.runsFile))
+                return std::nullopt;
+        } else if (a == "--jobs") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseInt(v, 0, 1024, n)) {
+                error = "--jobs needs a number of processes from 0 (one per core) to 1024, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.jobs = int(n);
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -458,6 +473,8 @@ Json dumpEngineState() {
     Engine& engine = Engine::get();
     Json d;
     d["scene"] = {{"name", engine.activeScene().name}, {"buildIndex", engine.activeScene().buildIndex}};
+    if (engine.lean())
+        d["lean"] = true;  // visible wheels, UI layout, camera and sound were not kept up to date
     d["frame"] = engine.timeState().frameCount;
     d["time"] = engine.timeState().time;
     Json prefs = Json::object();
@@ -527,6 +544,13 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         return 2;
     }
     RunnerOptions& o = *parsed;
+    if (!o.runsFile.empty() || o.jobs) {
+        if (o.runsFile.empty()) {
+            std::fprintf(stderr, "otopark: --jobs plays the runs of a --runs FILE\n");
+            return 2;
+        }
+        return runBatch(o);
+    }
     std::unique_ptr<Window> window;
     if (o.hasWindowQuery || !o.headless) {
         WindowOptions wo;
@@ -591,6 +615,7 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     cfg.dataDir = o.dataDir;
     cfg.frameStep = o.dt;
     cfg.seed = o.seed;
+    cfg.lean = o.lean;
     Engine engine(std::move(cfg));
     // Every engine system, in frame order, before any type or scene can ask for one.
     EngineSystemsOptions systems;

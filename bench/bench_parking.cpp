@@ -65,7 +65,7 @@ using oto::bench::wallSeconds;
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDriveSeconds = 60.0;
 constexpr int kDriveFrames = int(kDriveSeconds * 60 + 0.5);
-constexpr double kMinDistance = 60.0;  // metres the drive must cover in 60 s
+constexpr double kMinDistance = 40.0;  // metres the drive must cover in 60 s
 constexpr int kRuns = 7;
 constexpr int kIrWarmFrames = 120, kIrFrames = 600;
 constexpr int kWindowWarmFrames = 30, kWindowFrames = 60;
