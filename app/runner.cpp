@@ -34,7 +34,9 @@ std::string runnerUsage() {
     return "usage: otopark [--headless] [--scene NAME | --scene-index N] [--level N] [--frames N | --seconds "
            "S]\n"
            "               [--dt S] [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
-           "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline] [--help]\n";
+           "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline] [--lean]\n"
+           "               [--help]\n"
+           "       otopark --runs FILE [--jobs N]\n";
 }
 
 std::string runnerHelp() {
@@ -61,6 +63,10 @@ std::string runnerHelp() {
            "  --size WxH          screen size in pixels, in a window and headless alike\n"
            "                      (default 1280x720 in a window, 1920x1080 headless)\n"
            "  --offline           the game sees no network\n"
+           "  --lean              headless without the picture-only work (camera sweep, visible wheels,\n"
+           "                      UI layout between taps); rules and physics run the same\n"
+           "  --runs FILE         play every line of FILE (the options of one run) in its own process\n"
+           "  --jobs N            with --runs: N runs at a time (0: one per core)\n"
            "  --help              print this and exit\n"
            "\n"
            "Keys: W/Up gas, S/Down brake, A/D or Left/Right steer, Space handbrake, R drive/reverse,\n"
@@ -260,6 +266,20 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
             o.sizeGiven = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--lean") {
+            o.lean = true;
+            o.headless = true;
+        } else if (a == "--runs") {
+            if (!value(o.runsFile))
+                return std::nullopt;
+        } else if (a == "--jobs") {
+            if (!value(v))
+                return std::nullopt;
+            if (!parseInt(v, 0, 1024, n)) {
+                error = "--jobs needs a number of processes from 0 (one per core) to 1024, not \"" + v + "\"";
+                return std::nullopt;
+            }
+            o.jobs = int(n);
         } else {
             error = "unknown option \"" + a + "\"";
             return std::nullopt;
@@ -522,6 +542,8 @@ Json dumpEngineState() {
     Engine& engine = Engine::get();
     Json d;
     d["scene"] = {{"name", engine.activeScene().name}, {"buildIndex", engine.activeScene().buildIndex}};
+    if (engine.lean())
+        d["lean"] = true;  // visible wheels, UI layout, camera and sound were not kept up to date
     d["frame"] = engine.timeState().frameCount;
     d["time"] = engine.timeState().time;
     Json prefs = Json::object();
@@ -601,6 +623,13 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         std::fputs(runnerHelp().c_str(), stdout);
         return 0;
     }
+    if (!o.runsFile.empty() || o.jobs) {
+        if (o.runsFile.empty()) {
+            std::fprintf(stderr, "otopark: --jobs plays the runs of a --runs FILE\n");
+            return 2;
+        }
+        return runBatch(o);
+    }
     std::unique_ptr<Window> window;
     if (o.hasWindowQuery || !o.headless) {
         WindowOptions wo;
@@ -665,6 +694,7 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
     cfg.dataDir = o.dataDir;
     cfg.frameStep = o.dt;
     cfg.seed = o.seed;
+    cfg.lean = o.lean;
     Engine engine(std::move(cfg));
     // Every engine system, in frame order, before any type or scene can ask for one.
     EngineSystemsOptions systems;

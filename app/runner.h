@@ -38,6 +38,13 @@ struct RunnerOptions {
     // --offline: the game sees no network. Headless runs otherwise see a reachable network whatever
     // the machine has, so scripted runs (ads, online bonuses) play the same everywhere.
     bool offline = false;
+    // --lean: a headless run that skips what only feeds the picture and the sound (see
+    // EngineConfig::lean); for tests, bots and the level checks. Implies --headless.
+    bool lean = false;
+    // --runs FILE --jobs N: play every run listed in FILE (one run's options per line) in child
+    // processes of this program, N at a time (0: one per core); see runBatch.
+    std::string runsFile;
+    std::optional<int> jobs;
 };
 
 // Parses argv. On a bad argument returns nullopt and sets `error` to a message for the player.
@@ -76,6 +83,12 @@ class ScriptPlayer {
 
 // The state of the game as JSON (the --dump format).
 nlohmann::json dumpEngineState();
+
+// Plays the runs of o.runsFile, each line the options of one run (split at spaces; `#` starts a
+// comment), in up to o.jobs child processes at once. Each run's output is kept and printed when it
+// ends, under a line naming it; the result is 0 when every run exited with 0, else 1 (the failed
+// runs are named by their line), 2 when the file cannot be read.
+int runBatch(const RunnerOptions& o);
 
 // The whole program. `registerExtra` lets tests add their own component types.
 int runMain(const std::vector<std::string>& args, const std::function<void()>& registerExtra = {});

@@ -1,41 +1,56 @@
-// The parking level as players get it: the shipped "Parking" scene with level 1, the car driven by a
-// fixed pattern of pedal, wheel and gear presses through the on-screen panel for 60 s of game time.
+// The parking level as players get it: the shipped "Parking" scene with level 1, the car driven
+// through the on-screen panel (pedals, drive/reverse, the steering arrows) by a fixed pattern for
+// 60 s of game time: forward with an S-bend, brake, reverse with the mirrored bend, brake, again.
+// Every run is checked at its end: the car covered at least kMinDistance metres, hit nothing and did
+// not finish or fail the level, so the figures are of driving, not of a game-over panel.
 //
 // Needs a display and OpenGL 3.3 for the windowed figures (run-benchmarks wraps it in xvfb-run when
-// there is none). Figures:
-//   figure parking_frame_cpu_median_ms <v> ms  median CPU time of the main thread for one whole frame
-//                                         (simulation, UI, rendering built and submitted), over 60 s
-//                                         of driving at 60 frames per second. As in bench_render, the
-//                                         vertex shading a software GPU does inside glDraw* calls on our
-//                                         thread is the GPU's work and is left out.
-//   figure parking_frame_cpu_p99_ms <v> ms     the 99th percentile of the same frames
-//   figure parking_sim_speed <v> ratio         the same 60 s driven headless: simulated seconds per
-//                                         CPU second
-//   figure menu_first_frame_ms <v> ms          the game binary started on the menu: from the start of the
-//                                         process to its "first frame shown" log line (median of 5)
-//   figure parking_rss_mb <v> MB               resident memory in the level, after the windowed run
-// Targets: median <= 4 ms, sim speed >= 500, first menu frame <= 1000 ms, memory <= 300 MB.
+// there is none). The software GPU's thread count is pinned (LP_NUM_THREADS=4) so window figures
+// from machines with different core counts compare. Figures (see bench/README.md):
+//   parking_sim_speed         headless, simulated seconds per CPU second (median of 7 runs of 60 s)
+//   parking_sim_speed_lean    the same with the lean headless mode (nothing drawn or heard)
+//   parking_frame_ir          instructions per headless level frame, counted by callgrind over
+//                             600 frames of the same drive (exact: the machine's load cannot move it)
+//   parking_frame_ir_lean     the same, lean
+//   window_frame_ms           wall time of one windowed frame at 1280x720 (median of 7 runs of 60 frames)
+//   parking_frame_cpu_median_ms  our CPU per windowed frame, the software GPU's shading left out
+//   parking_rss_mb            peak resident memory of the game binary itself playing the level
+//   menu_first_frame_ms       the game binary started on the menu until its first frame (median of 5)
+// Every timed figure also comes as <name>_per_ref (bench_support.h).
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <valgrind/callgrind.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <ctime>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/runner.h"
+#include "bench/bench_support.h"
 #include "game/controls/button_ic.h"
 #include "game/level_flow/level_buttons.h"
+#include "game/missions/collision_detect.h"
+#include "game/missions/finish_collision.h"
+#include "game/missions/mission_failed.h"
+#include "game/modes/game_manager.h"
+#include "game/player_data/pref_keys.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/core/prefs.h"
+#include "platform/core/registry.h"
 #include "platform/core/resources.h"
 #include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
 #include "platform/render/window.h"
 #include "platform/systems/engine_systems.h"
@@ -43,59 +58,138 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using oto::bench::medianOf;
+using oto::bench::threadCpuSeconds;
+using oto::bench::wallSeconds;
+
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDriveSeconds = 60.0;
+constexpr int kDriveFrames = int(kDriveSeconds * 60 + 0.5);
+constexpr double kMinDistance = 40.0;  // metres the drive must cover in 60 s
+constexpr int kRuns = 7;
+constexpr int kIrWarmFrames = 120, kIrFrames = 600;
+constexpr int kWindowWarmFrames = 30, kWindowFrames = 60;
 
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
+// The driver: presses and releases the panel's pedals, drive/reverse and steering arrows as a thumb
+// would, looking at the car as a driver does. Forward 5 m down the lane weaving gently about its
+// middle, brake to a stop, reverse back to the start holding the heading, brake, again. So the car
+// drives the whole run and never reaches the spot 12 m ahead or the cones beside the lane.
+struct Driver {
+    enum class State { Wait, Forward, BrakeForward, Reverse, BrakeReverse } state = State::Wait;
+    oto::Vector3 start{0, 0, 0};
+    float startHeading = 0;  // radians, 0 facing +Z, positive to the right
+    bool steeringLeft = false, steeringRight = false;
 
-// One step of the driving pattern at game time t: a 12 s loop of forward, a turn each way, braking
-// and a short reverse, pressed and released through the panel as a thumb would.
-void drive(double t) {
-    oto::button_ic* panel = oto::button_ic::instance.get();
-    if (!panel)
-        return;
-    double phase = std::fmod(t, 12.0);
-    auto at = [&](double s) { return phase >= s && phase < s + kFrame; };
-    if (at(0.5))
-        panel->Gaz();
-    if (at(2.0))
-        panel->Sol();
-    if (at(3.5))
-        panel->Sol_Cek();
-    if (at(4.0))
-        panel->Sag();
-    if (at(5.5))
-        panel->Sag_Cek();
-    if (at(6.0)) {
-        panel->Gaz_Cek();
-        panel->Fren();
+    static float headingOf(const oto::Quaternion& q) {
+        const oto::Vector3 f = q * oto::Vector3(0, 0, 1);
+        return std::atan2(f.x, f.z);
     }
-    if (at(7.5)) {
-        panel->Fren_Cek();
-        panel->Vites_R();
-        panel->Gaz();
+    void steer(oto::button_ic& panel, float command) {
+        const bool left = command<-0.1f, right = command> 0.1f;
+        if (steeringLeft && !left)
+            panel.Sol_Cek();
+        if (steeringRight && !right)
+            panel.Sag_Cek();
+        if (left && !steeringLeft)
+            panel.Sol();
+        if (right && !steeringRight)
+            panel.Sag();
+        steeringLeft = left;
+        steeringRight = right;
     }
-    if (at(9.5)) {
-        panel->Gaz_Cek();
-        panel->Fren();
+    // Walking pace: the gas pedal is let go above `limit` m/s and pressed again below it.
+    bool gas = false;
+    void pace(oto::button_ic& panel, float speed, float limit) {
+        if (gas && speed > limit) {
+            panel.Gaz_Cek();
+            gas = false;
+        } else if (!gas && speed < limit - 0.5f) {
+            panel.Gaz();
+            gas = true;
+        }
     }
-    if (at(11.0)) {
-        panel->Fren_Cek();
-        panel->Vites_D();
+    void frame(double t, oto::Rigidbody& car) {
+        oto::button_ic* panel = oto::button_ic::instance.get();
+        if (!panel)
+            return;
+        const oto::Vector3 p = car.position();
+        if (state == State::Wait) {
+            if (t < 0.5)  // the level puts the car on its start at the end of its first frame
+                return;
+            start = p;
+            startHeading = headingOf(car.rotation());
+            state = State::Forward;
+            return;
+        }
+        const oto::Vector3 forward0{std::sin(startHeading), 0, std::cos(startHeading)};
+        const oto::Vector3 right0{std::cos(startHeading), 0, -std::sin(startHeading)};
+        const float along = glm::dot(p - start, forward0), lateral = glm::dot(p - start, right0);
+        float heading = headingOf(car.rotation()) - startHeading;
+        heading = std::remainder(heading, 2.0f * oto::Mathf::PI);
+        const float speed = glm::dot(car.velocity(), car.rotation() * oto::Vector3(0, 0, 1));
+        switch (state) {
+            case State::Forward: {
+                // Weave: aim 0.4 m either side of the middle, turning every 2 s.
+                const float target = 0.4f * float(std::sin(t * oto::Mathf::PI));
+                const float wanted = std::clamp(-0.3f * (lateral - target), -0.15f, 0.15f);
+                steer(*panel, (wanted - heading) * 1.5f);
+                pace(*panel, speed, 3.0f);
+                if (along >= 5.0f) {
+                    panel->Gaz_Cek();
+                    gas = false;
+                    panel->Fren();
+                    state = State::BrakeForward;
+                }
+                break;
+            }
+            case State::BrakeForward:
+                steer(*panel, 0);
+                if (std::fabs(speed) < 0.2f) {
+                    panel->Fren_Cek();
+                    panel->Vites_D();  // the D button puts the car in reverse
+                    state = State::Reverse;
+                }
+                break;
+            case State::Reverse:
+                steer(*panel, -(std::clamp(0.3f * lateral, -0.15f, 0.15f) - heading) * 1.5f);
+                pace(*panel, -speed, 2.0f);
+                if (along <= 0.0f) {
+                    panel->Gaz_Cek();
+                    gas = false;
+                    panel->Fren();
+                    state = State::BrakeReverse;
+                }
+                break;
+            case State::BrakeReverse:
+                steer(*panel, 0);
+                if (std::fabs(speed) < 0.2f) {
+                    panel->Fren_Cek();
+                    panel->Vites_R();  // back to drive
+                    state = State::Forward;
+                }
+                break;
+            case State::Wait:
+                break;
+        }
     }
+};
+
+std::string tempDir() {
+    char tmpl[] = "/tmp/otopark-bench-XXXXXX";
+    const char* d = mkdtemp(tmpl);
+    return d ? d : "/tmp";
 }
 
 struct Level {
     std::unique_ptr<oto::Engine> engine;
     std::unique_ptr<oto::Window> window;
     oto::Renderer* renderer = nullptr;
+    oto::Rigidbody* car = nullptr;
+    double distance = 0;
+    oto::Vector3 last{0, 0, 0};
+    Driver driver;
 
-    bool open(bool windowed, const std::string& dataDir) {
+    bool open(bool windowed, bool lean) {
         if (windowed) {
             oto::WindowOptions options;
             options.vsync = false;  // measure our work, not the display's refresh
@@ -108,21 +202,55 @@ struct Level {
         }
         oto::EngineConfig cfg;
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
-        cfg.dataDir = dataDir;
+        cfg.dataDir = tempDir();
         cfg.frameStep = kFrame;
+        cfg.lean = lean && !windowed;
         engine = std::make_unique<oto::Engine>(std::move(cfg));
         oto::installEngineSystems(*engine);
         oto::registerAllTypes();
         oto::inputSystem();
         oto::registerUiTypes();
         oto::PhysicsWorld::install(*engine);
+        oto::Registry::get().resetStatics();  // every run starts the game afresh
         if (window) {
             engine->setScreenSize(window->drawableWidth(), window->drawableHeight());
             renderer = engine->addSystem(std::make_unique<oto::Renderer>(*window));
         }
+        oto::Prefs::SetInt(oto::PrefKeys::control, 2);  // the steering arrows
         oto::Level_Park::selectedLeveL_park = 0;
         if (!engine->loadSceneNow("Parking")) {
             std::fprintf(stderr, "bench_parking: the Parking scene did not load\n");
+            return false;
+        }
+        oto::GameObject* carObject = engine->find("Car_0 (1)");
+        car = carObject ? carObject->GetComponent<oto::Rigidbody>() : nullptr;
+        if (!car) {
+            std::fprintf(stderr, "bench_parking: no car \"Car_0 (1)\" in the level\n");
+            return false;
+        }
+        last = car->position();
+        return true;
+    }
+    void frame(int i) {
+        driver.frame(i * kFrame, *car);
+        engine->frame(kFrame);
+        const oto::Vector3 p = car->position();
+        distance += double(glm::length(p - last));
+        last = p;
+        if (std::getenv("BENCH_TRACE") && i % 30 == 0)
+            std::fprintf(
+                stderr, "t %.1f pos %.2f %.2f %.2f yaw %.0f over %d\n", i * kFrame, p.x, p.y, p.z,
+                car->rotation() == car->rotation() ? oto::Quat::EulerAngles(car->rotation()).y : 0.0f,
+                int(oto::CollisionDetect::gameOver));
+    }
+    // The drive really drove: far enough, and the level neither ended nor failed.
+    bool checkDrive(const char* what) const {
+        const bool crashed = oto::CollisionDetect::gameOver || oto::mission_failed::m_failed;
+        const bool ended = oto::GameManager::EndGameState || oto::Finish_Collision::Finish;
+        if (crashed || ended || distance < kMinDistance) {
+            std::fprintf(
+                stderr, "bench_parking: the %s drive did not drive: %.1f m covered (at least %.0f), %s%s\n",
+                what, distance, kMinDistance, crashed ? "crashed " : "", ended ? "the level ended" : "");
             return false;
         }
         return true;
@@ -134,27 +262,98 @@ struct Level {
     }
 };
 
-std::string tempDir() {
-    char tmpl[] = "/tmp/otopark-bench-XXXXXX";
-    const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
+// One headless run of the whole drive: the CPU seconds of its frames, or a negative number when the
+// drive went wrong.
+double headlessRun(bool lean, double* distance = nullptr) {
+    Level level;
+    if (!level.open(false, lean))
+        return -1;
+    const double t0 = threadCpuSeconds();
+    for (int i = 0; i < kDriveFrames; ++i)
+        level.frame(i);
+    const double cpu = threadCpuSeconds() - t0;
+    if (distance)
+        *distance = level.distance;
+    return level.checkDrive(lean ? "lean" : "headless") ? cpu : -1;
 }
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5));
-    return v[i];
-}
-
-long rssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
+// Under callgrind (see frameIr): the level loads and warms up uninstrumented, then kIrFrames frames
+// of the drive are counted.
+int irProbe(bool lean) {
+    Level level;
+    if (!level.open(false, lean))
+        return 1;
+    int i = 0;
+    for (; i < kIrWarmFrames; ++i)
+        level.frame(i);
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (; i < kIrWarmFrames + kIrFrames; ++i)
+        level.frame(i);
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("frames");
     return 0;
+}
+
+std::string selfPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    return n > 0 ? std::string(buf, size_t(n)) : std::string();
+}
+
+// Instructions per frame of the headless drive, by callgrind; negative when valgrind is missing.
+double frameIr(bool lean) {
+    const std::string dir = tempDir();
+    const std::string out = dir + "/callgrind.out";
+    const std::string cmd =
+        "valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no "
+        "--callgrind-out-file=" +
+        out + " " + selfPath() + (lean ? " --frame-ir-probe-lean" : " --frame-ir-probe") + " > " + dir +
+        "/valgrind.log 2>&1";
+    if (std::system(cmd.c_str()) != 0) {
+        std::fprintf(stderr, "bench_parking: callgrind did not run (%s/valgrind.log)\n", dir.c_str());
+        return -1;
+    }
+    // The dump at the end of the counted frames is the file with the highest part number; its
+    // "summary:" line is the total over the counted frames.
+    double best = -1;
+    for (int part = 1; part <= 4; ++part) {
+        std::ifstream in(out + "." + std::to_string(part));
+        if (!in)
+            continue;
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+                best = std::max(best, std::strtod(line.c_str() + line.find(':') + 1, nullptr));
+    }
+    std::ifstream whole(out);
+    std::string line;
+    while (whole && std::getline(whole, line))
+        if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
+            best = std::max(best, std::strtod(line.c_str() + line.find(':') + 1, nullptr));
+    return best > 0 ? best / kIrFrames : -1;
+}
+
+// Runs the game binary itself into level 1 from its selection screen (a window, 6 s) and returns its peak
+// resident memory in MB.
+double gameRssMb() {
+    const std::string dir = tempDir();
+    pid_t pid = fork();
+    if (pid == 0) {
+        int null = open("/dev/null", O_WRONLY);
+        dup2(null, 1);
+        dup2(null, 2);
+        execl(OTOPARK_GAME_BINARY, OTOPARK_GAME_BINARY, "--scene", "ParkingSelect", "--input",
+              OTOPARK_FIXTURES_DIR "/app/open_level_1.jsonl", "--seconds", "6", "--data-dir", dir.c_str(),
+              static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return double(usage.ru_maxrss) / 1024.0;
 }
 
 // Starts the game on the menu and times the process start to its first-frame log line.
@@ -162,7 +361,7 @@ double menuFirstFrameMs(const std::string& dataDir) {
     int fds[2];
     if (pipe(fds) != 0)
         return -1;
-    Clock::time_point start = Clock::now();
+    const double start = wallSeconds();
     pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 2);
@@ -180,7 +379,7 @@ double menuFirstFrameMs(const std::string& dataDir) {
     while ((n = read(fds[0], buf, sizeof buf)) > 0) {
         seen.append(buf, size_t(n));
         if (ms < 0 && seen.find("first frame shown") != std::string::npos)
-            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            ms = (wallSeconds() - start) * 1e3;
     }
     close(fds[0]);
     int status = 0;
@@ -193,63 +392,100 @@ double menuFirstFrameMs(const std::string& dataDir) {
 // Google Benchmark's table: one headless frame of the level while driving.
 void BM_ParkingHeadlessFrame(benchmark::State& state) {
     Level level;
-    if (!level.open(false, tempDir())) {
+    if (!level.open(false, state.range(0) != 0)) {
         state.SkipWithError("no Parking scene");
         return;
     }
-    double t = 0;
-    for (auto _ : state) {
-        drive(t);
-        level.engine->frame(kFrame);
-        t += kFrame;
-    }
+    int i = 0;
+    for (auto _ : state)
+        level.frame(i++ % kDriveFrames);
 }
-BENCHMARK(BM_ParkingHeadlessFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ParkingHeadlessFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->ArgName("lean")
+    ->Unit(benchmark::kMicrosecond)
+    ->MinTime(0.5);
+
+bool hasArg(int argc, char** argv, const char* a) {
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]) == a)
+            return true;
+    return false;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The software GPU starts as many shading threads as the machine has cores unless told; pinned,
+    // window figures from different machines and loads compare.
+    setenv("LP_NUM_THREADS", "4", 1);
+    if (hasArg(argc, argv, "--frame-ir-probe") || hasArg(argc, argv, "--frame-ir-probe-lean")) {
+        oto::Log::setStderr(false);
+        return irProbe(hasArg(argc, argv, "--frame-ir-probe-lean"));
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     oto::Log::setStderr(false);
-    const int frames = int(kDriveSeconds / kFrame);
+    int status = 0;
 
-    {  // headless: simulated seconds per CPU second
-        Level level;
-        if (level.open(false, tempDir())) {
-            double cpu0 = threadCpuMs();
-            for (int i = 0; i < frames; ++i) {
-                drive(i * kFrame);
-                level.engine->frame(kFrame);
+    for (bool lean : {false, true}) {
+        bool ok = true;
+        double distance = 0;
+        oto::bench::Timed t = oto::bench::timeRuns(kRuns, [&] {
+            double cpu = headlessRun(lean, &distance);
+            ok = ok && cpu > 0;
+            return cpu;
+        });
+        if (!ok) {
+            status = 1;
+            continue;
+        }
+        std::printf("  (the drive covered %.0f m in %.0f s)\n", distance, kDriveSeconds);
+        oto::bench::printSpeed(lean ? "parking_sim_speed_lean" : "parking_sim_speed", t, kDriveSeconds);
+    }
+    for (bool lean : {false, true})
+        if (double ir = frameIr(lean); ir > 0)
+            std::printf("figure %s %.0f instructions\n", lean ? "parking_frame_ir_lean" : "parking_frame_ir",
+                        ir);
+
+    {  // windowed: wall time per frame, and our own CPU share of it
+        std::vector<double> cpuMs;
+        bool ok = true;
+        oto::bench::Timed t = oto::bench::timeRuns(kRuns, [&] {
+            Level level;
+            if (!level.open(true, false)) {
+                ok = false;
+                return 0.0;
             }
-            double cpuS = (threadCpuMs() - cpu0) / 1e3;
-            std::printf("figure parking_sim_speed %.0f ratio\n", kDriveSeconds / std::max(cpuS, 1e-9));
+            int i = 0;
+            for (; i < kWindowWarmFrames; ++i)
+                level.frame(i);
+            const double t0 = wallSeconds();
+            for (; i < kWindowWarmFrames + kWindowFrames; ++i) {
+                const double c0 = threadCpuSeconds();
+                level.frame(i);
+                cpuMs.push_back((threadCpuSeconds() - c0) * 1e3 -
+                                level.renderer->stats().drawCallCpuMilliseconds);
+            }
+            return (wallSeconds() - t0) / kWindowFrames;
+        });
+        if (ok) {
+            oto::bench::printDuration("window_frame_ms", t, 1e3, "ms");
+            std::printf("figure parking_frame_cpu_median_ms %.2f ms\n", medianOf(cpuMs));
+        } else {
+            status = 1;
         }
     }
-    {  // windowed: frame CPU time and memory
-        Level level;
-        if (level.open(true, tempDir())) {
-            std::vector<double> ms;
-            ms.reserve(size_t(frames));
-            for (int i = 0; i < frames; ++i) {
-                drive(i * kFrame);
-                double cpu0 = threadCpuMs();
-                level.engine->frame(kFrame);
-                double gpu = level.renderer->stats().drawCallCpuMilliseconds;
-                ms.push_back(threadCpuMs() - cpu0 - gpu);
-            }
-            std::printf("figure parking_frame_cpu_median_ms %.2f ms\n", percentile(ms, 0.5));
-            std::printf("figure parking_frame_cpu_p99_ms %.2f ms\n", percentile(ms, 0.99));
-            std::printf("figure parking_rss_mb %.0f MB\n", double(rssKb()) / 1024.0);
-        }
-    }
+    if (double mb = gameRssMb(); mb > 0)
+        std::printf("figure parking_rss_mb %.0f MB\n", mb);
     std::vector<double> starts;
     std::string dataDir = tempDir();
     for (int i = 0; i < 5; ++i)
         if (double ms = menuFirstFrameMs(dataDir); ms >= 0)
             starts.push_back(ms);
     if (!starts.empty())
-        std::printf("figure menu_first_frame_ms %.0f ms\n", percentile(starts, 0.5));
+        std::printf("figure menu_first_frame_ms %.0f ms\n", medianOf(starts));
     benchmark::Shutdown();
-    return 0;
+    return status;
 }

@@ -7,6 +7,14 @@
 //   figure vehicle_sim_speed                simulated seconds per CPU second for the reference car
 //                                           driving a 60 s scripted course on a plane at 60 frames a
 //                                           second (50 physics steps and 60 frames per second)
+//   figure car_step_us                      what one more car adds to a physics step: 17 reference
+//                                           cars against 1, each driving its own circle on the plane
+//                                           (a frame of one step each; median of 7 runs of 200 steps)
+//   figure traffic_car_step_us              the same with the 16 extra cars as traffic cars (the cheap
+//                                           wheel mode)
+//   figure static_5000_step_us              one frame of one physics step of the reference car driving
+//                                           its circle among 5,000 static boxes (none near the circle)
+// The timed figures also come as <name>_per_ref (bench_support.h).
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -21,6 +29,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -55,11 +64,15 @@ std::vector<Box> sceneBoxes() {
 
 // ---- our car ---------------------------------------------------------------------------------------------
 
+// `boxes` static boxes on the ring (the 200 of sceneBoxes when 200, else a grid of that many),
+// `cars` cars 40 m apart, the first one "Car"; the others are traffic cars when `traffic`.
 struct OurWorld {
     std::unique_ptr<Engine> engine;
     VehicleController* car = nullptr;
+    std::vector<VehicleController*> cars;
 
-    explicit OurWorld(double frameStep = kStep, bool withBoxes = true) {
+    explicit OurWorld(double frameStep = kStep, bool withBoxes = true, int carCount = 1, bool traffic = false,
+                      int gridBoxes = 0) {
         Log::setStderr(false);
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_FIXTURES_DIR;
@@ -81,18 +94,41 @@ struct OurWorld {
                                {"transform", {{"position", {b.position.x, b.position.y, b.position.z}}}},
                                {"components", Json::array({{{"type", "BoxCollider"},
                                                             {"size", {b.size.x, b.size.y, b.size.z}}}})}});
-        objects.push_back({{"prefab", "vehicle/reference_car.json"},
-                           {"name", "Car"},
-                           {"transform", {{"position", {0, 0.05, 0}}}}});
+        // A grid of small boxes 10 m apart outside the cars' circles (|x| or |z| beyond 200 m).
+        for (int i = 0; i < gridBoxes; ++i) {
+            const int side = 100, row = i / side, col = i % side;
+            const float x = -495.0f + float(col) * 10.0f, z = 205.0f + float(row % 30) * 9.5f;
+            objects.push_back(
+                {{"name", "Crate"},
+                 {"transform", {{"position", {x, 0.5, row < 30 ? z : -z}}}},
+                 {"components", Json::array({{{"type", "BoxCollider"}, {"size", {1, 1, 1}}}})}});
+        }
+        for (int i = 0; i < carCount; ++i) {
+            const float x = float(i % 5) * 40.0f - 80.0f, z = float(i / 5) * 40.0f - 60.0f;
+            Json c = {{"prefab", "vehicle/reference_car.json"},
+                      {"name", i == 0 ? std::string("Car") : "Car " + std::to_string(i)},
+                      {"transform", {{"position", {i == 0 ? 0.0f : x, 0.05, i == 0 ? 0.0f : z}}}}};
+            objects.push_back(c);
+        }
         engine->loadSceneFromJson({{"name", "Bench"}, {"objects", objects}}, "bench_vehicle.json");
         car = engine->find("Car")->GetComponent<VehicleController>();
+        cars.push_back(car);
+        for (int i = 1; i < carCount; ++i) {
+            VehicleController* other =
+                engine->find("Car " + std::to_string(i))->GetComponent<VehicleController>();
+            if (traffic)
+                other->setTrafficMode(true);
+            cars.push_back(other);
+        }
         Log::setStderr(true);
     }
 
     // A 10 m/s circle on a tenth of the lock or so: the driver holds the speed.
     void drive() {
-        car->throttleInput = Mathf::Clamp((kCircleSpeed - car->speed()) * 0.5f, 0.0f, 1.0f);
-        car->steerInput = 0.3f;
+        for (VehicleController* c : cars) {
+            c->throttleInput = Mathf::Clamp((kCircleSpeed - c->speed()) * 0.5f, 0.0f, 1.0f);
+            c->steerInput = 0.3f;
+        }
     }
     void step() {
         drive();
@@ -255,7 +291,44 @@ void BM_VehicleCourse60s(benchmark::State& state) {
 }
 BENCHMARK(BM_VehicleCourse60s)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// CPU seconds of `steps` frames of one physics step each.
+double timeSteps(OurWorld& w, int steps) {
+    const double t0 = bench::threadCpuSeconds();
+    for (int i = 0; i < steps; ++i)
+        w.step();
+    return bench::threadCpuSeconds() - t0;
+}
+
+void printFleetFigures() {
+    constexpr int kExtra = 16, kSteps = 200;
+    for (bool traffic : {false, true}) {
+        OurWorld one(kStep, false, 1), many(kStep, false, 1 + kExtra, traffic);
+        for (int i = 0; i < 200; ++i) {  // every car into its circle
+            one.step();
+            many.step();
+        }
+        // One run: the fleet and the lone car timed back to back, the difference per extra car.
+        bench::Timed t = bench::timeRuns(7, [&] { return timeSteps(many, kSteps) - timeSteps(one, kSteps); });
+        bench::printDuration(traffic ? "traffic_car_step_us" : "car_step_us", t, 1e6, "us",
+                             double(kSteps * kExtra));
+        float slowest = 1e9f;
+        for (VehicleController* c : many.cars)
+            slowest = std::min(slowest, c->speed());
+        std::printf("  (the slowest of the %d cars drives at %.1f m/s)\n", 1 + kExtra, slowest);
+    }
+    {
+        OurWorld w(kStep, false, 1, false, 5000);
+        for (int i = 0; i < 200; ++i)
+            w.step();
+        constexpr int kSteps = 500;
+        bench::Timed t = bench::timeRuns(7, [&] { return timeSteps(w, kSteps); });
+        bench::printDuration("static_5000_step_us", t, 1e6, "us", kSteps);
+        std::printf("  (the car drives at %.1f m/s)\n", w.car->speed());
+    }
+}
+
 void printFigures() {
+    printFleetFigures();
     {
         OurWorld ours;
         BulletWorld bullet;

@@ -120,8 +120,8 @@ void CameraController::Tps(Transform* rig) {
         camT->setLocalRotation(Quat::Lerp(camT->localRotation(), collisionRot, 10.0f * dt));
     }
 
-    // 10. Keep obstacles out from between the car and the camera.
-    if (VehicleController* vc = playerCar.get()) {
+    // 10. Keep obstacles out from between the car and the camera (nothing to see in a lean run).
+    if (VehicleController* vc = Engine::get().lean() ? nullptr : playerCar.get()) {
         if (const Camera* c = m_camera.get()) {
             const Vector3 origin = car->position() + upVector;
             const Vector3 d = rig->position() - car->position();

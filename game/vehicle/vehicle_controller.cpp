@@ -44,7 +44,7 @@ void VehicleController::FixedUpdate() {
     if (!m_setUp || !m_body || !m_tr)
         return;
 
-    if (!disallowRuntimeChanges)
+    if (!disallowRuntimeChanges && !trafficWheels)
         ConfigureCenterOfMass();
 
     throttleInput = Mathf::Clamp(throttleInput, -1.0f, 1.0f);
@@ -68,6 +68,11 @@ void VehicleController::FixedUpdate() {
                                                          float(wheelData.size())
                                                    : 1.0f;
 
+    if (trafficWheels) {
+        trafficStep();
+        return;
+    }
+
     m_referenceCandidateCount = 0;
     const bool fast = fastFixedMode();
     if (fast)
@@ -88,7 +93,7 @@ void VehicleController::FixedUpdate() {
         ComputeTireForces(wd);
         ApplyTireForces(wd);
         UpdateWheelSleep(wd);
-        if (fast)
+        if (fast && !Engine::get().lean())
             UpdateTransform(wd);
         if (computeExtendedTireData)
             ComputeExtendedTireData(wd);
@@ -112,6 +117,37 @@ void VehicleController::FixedUpdate() {
         HandleImpacts();
 }
 
+// A traffic car's step: the wheel colliders' own tyres do the work; the controller turns the inputs
+// into their steer angle and torques (drive force and brake force at the tyre's radius, as the full
+// model would ask of the ground) and keeps the wheel records the audio and the visible wheels read.
+void VehicleController::trafficStep() {
+    ComputeSteerAngle();
+    for (WheelData& wd : wheelData) {
+        WheelCollider* wc = wd.collider.get();
+        if (!wc)
+            continue;
+        UpdateSteering(wd);
+        const float radius = std::max(wc->radius, 0.01f);
+        const float drive =
+            wd.wheel.drive ? ComputeDriveForce(throttleInput * maxDriveForce, maxDriveForce) : 0.0f;
+        float brake = wd.wheel.brake ? brakeInput : 0.0f;
+        if (wd.wheel.handbrake)
+            brake = std::max(brake, handbrakeInput);
+        // A little torque keeps the car awake, as the full model does, until it stands braked.
+        const bool mayRest = brake > 0.0f && std::fabs(m_speed) < sleepVelocity;
+        wc->motorTorque = drive != 0.0f ? drive * radius : mayRest ? 0.0f : 0.00001f;
+        wc->brakeTorque = brake * maxBrakeForce * radius;
+        wd.grounded = wc->GetGroundHit(wd.hit);
+        wd.downforce = wd.grounded ? std::max(wd.hit.force, 0.0f) : 0.0f;
+        const float travel = wc->suspensionDistance;
+        wd.suspensionCompression = !wd.grounded    ? 0.0f
+                                   : travel > 0.0f ? wc->suspensionCompression() / travel
+                                                   : 1.0f;
+        wd.angularVelocity = wc->rpm() * RpmToW;
+        wd.steerAngle = wd.wheel.steer ? m_steerAngle : 0.0f;
+    }
+}
+
 // ---- every frame -----------------------------------------------------------------------------------------
 
 void VehicleController::Update() {
@@ -126,21 +162,24 @@ void VehicleController::Update() {
             if (wd.collider)
                 UpdateSteering(wd);
     } else if (!fastFixedMode()) {
-        // An interpolated body is drawn between physics poses, so the visible-wheel rays may start
-        // where its own colliders are: keep them out of the way.
-        const bool hideOwnColliders = m_body->interpolation() != RigidbodyInterpolation::None &&
-                                      wheelPositionMode == PositionMode::Accurate;
-        if (hideOwnColliders)
-            DisableCollidersRaycast();
+        // An interpolated body is drawn between physics poses, so a visible-wheel ray cast here may
+        // start where its own colliders are: they are kept out of the way for such a ray.
+        m_hideForWheelRays = m_body->interpolation() != RigidbodyInterpolation::None &&
+                             wheelPositionMode == PositionMode::Accurate;
+        m_hiddenForWheelRays = false;
+        // Nothing is drawn in a lean run: the visible wheels stay where they are.
+        const bool drawn = !Engine::get().lean();
         ComputeSteerAngle();
         for (WheelData& wd : wheelData) {
             if (!wd.collider)
                 continue;
             UpdateSteering(wd);
-            UpdateTransform(wd);
+            if (drawn)
+                UpdateTransform(wd);
         }
-        if (hideOwnColliders)
+        if (m_hiddenForWheelRays)
             EnableCollidersRaycast();
+        m_hiddenForWheelRays = false;
     }
 
     if (processContacts)

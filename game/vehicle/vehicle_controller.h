@@ -116,6 +116,12 @@ class VehicleController : public Component {
     bool disableWheelHitCorrection = false;
     bool disableSteerAngleCorrection = false;
     bool showCollisionGizmos = false;  // editor drawing only; nothing in the game
+    // Traffic cars: the wheel colliders' own simple tyre model carries and drives the car (the
+    // controller only hands them the steer angle and the drive and brake torques), visible wheels
+    // follow the suspension without a ray, no aerodynamics, and the car's mirror cameras are off
+    // (only the player's car shows a mirror). A fraction of the full model's cost, for cars the
+    // player only meets.
+    bool trafficWheels = false;
 
     // --- body contacts (vehicle_contacts.cpp)
     bool processContacts = false;
@@ -145,6 +151,9 @@ class VehicleController : public Component {
     Vector3 localDragVelocity() const { return m_localDragVelocity; }
 
     // --- operations
+    // Switches the cheap traffic wheels (trafficWheels) on or off at run time.
+    void setTrafficMode(bool on);
+    bool trafficMode() const { return trafficWheels; }
     // Puts the car back on its wheels: heading kept, pitch and roll cleared, 1.6 m up, at rest.
     void ResetVehicle();
     // ResetVehicle at most once a second (a reset button).
@@ -235,6 +244,8 @@ class VehicleController : public Component {
 
   private:
     bool setUp();  // the set-up on enable; false when it disabled the component
+    void applyWheelMode();
+    void trafficStep();
     GroundMaterialRef contactGroundMaterial(const std::shared_ptr<PhysicMaterial>& material);
     Coroutine reArmResetLimiter();
     bool fastFixedMode() const {
@@ -242,6 +253,9 @@ class VehicleController : public Component {
     }
 
     bool m_setUp = false;  // the last set-up succeeded
+    // Update's visible-wheel pass: hide the car from a ray it casts itself, and whether it is hidden.
+    bool m_hideForWheelRays = false;
+    bool m_hiddenForWheelRays = false;
     // Valid inside one physics step or frame only (refreshed from the Refs at its start).
     Rigidbody* m_body = nullptr;
     Transform* m_tr = nullptr;

@@ -46,9 +46,14 @@ void VehicleController::UpdateSuspension(WheelData& wd) {
     if (wd.grounded && !disableWheelHitCorrection) {
         // The collider's own contact may sit on an edge of the ground shape; the ray under the wheel
         // centre gives the point and normal the tyre actually stands on.
+        // The wheel's own suspension ray from this pose is that ray: read, not cast again.
         RaycastHit ray;
-        if (Physics::Raycast(wd.origin, down, ray, travel + wc.radius, ~Physics::IgnoreRaycastMask,
-                             QueryTriggerInteraction::Ignore)) {
+        bool current = false;
+        bool hitGround = wc.GetSuspensionRay(ray, current);
+        if (!current)
+            hitGround = Physics::Raycast(wd.origin, down, ray, travel + wc.radius,
+                                         ~Physics::IgnoreRaycastMask, QueryTriggerInteraction::Ignore);
+        if (hitGround) {
             wd.hit.point = ray.point;
             wd.hit.normal = ray.normal;
         }

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/time.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_filter.h"
 
 namespace oto {
@@ -105,10 +106,38 @@ bool VehicleController::setUp() {
         SetupWheelCollider(*wd.collider.get());
         UpdateWheelCollider(*wd.collider.get());
     }
+    applyWheelMode();
 
     m_lastImpactedMaterial = m_placeholderMaterial;
     m_impactedGroundMaterial = {};
     return true;
+}
+
+void VehicleController::setTrafficMode(bool on) {
+    trafficWheels = on;
+    if (m_setUp)
+        applyWheelMode();
+}
+
+// Full: the controller's tyre model, the colliders' own friction off. Traffic: the colliders' own
+// tyre model (stiffness 1, grip from tireFriction), and no mirror: a render-texture camera on the
+// car redraws the whole scene, which only the player's car may spend.
+void VehicleController::applyWheelMode() {
+    for (WheelData& wd : wheelData) {
+        WheelCollider* wc = wd.collider.get();
+        if (!wc)
+            continue;
+        const float stiffness = trafficWheels ? 1.0f : 0.0f;
+        wc->forwardFriction.stiffness = stiffness;
+        wc->sidewaysFriction.stiffness = stiffness;
+        if (trafficWheels) {
+            wc->forwardFriction.extremumValue = tireFriction;
+            wc->sidewaysFriction.extremumValue = tireFriction;
+        }
+    }
+    for (Camera* c : gameObject()->GetComponentsInChildren<Camera>(true))
+        if (c->targetTexture)
+            c->setEnabled(!trafficWheels);
 }
 
 // ---- axles and centre of mass ----------------------------------------------------------------------------
@@ -237,13 +266,24 @@ void VehicleController::UpdateTransform(WheelData& wd) {
     const Quaternion colliderRotation = wt->rotation();
     const Vector3 up = colliderRotation * Vec3::up();
     float depth;
-    if (wheelPositionMode == PositionMode::Fast) {
+    if (wheelPositionMode == PositionMode::Fast || trafficWheels) {
         depth = travel * (1.0f - wd.suspensionCompression) + wc->radius * 0.05f;
         copyHitIntoRayHit();
     } else {
+        // The wheel collider's suspension ray of the last step is the ray under this wheel; only when
+        // there is none (before the first step, something moved since) is one cast here.
         wd.rayHit = RaycastHit{};
-        if (Physics::Raycast(wd.origin, -up, wd.rayHit, travel + wc->radius, ~Physics::IgnoreRaycastMask,
-                             QueryTriggerInteraction::Ignore))
+        bool current = false;
+        bool hitGround = wc->GetSuspensionRay(wd.rayHit, current);
+        if (!current) {
+            if (m_hideForWheelRays && !m_hiddenForWheelRays) {
+                DisableCollidersRaycast();
+                m_hiddenForWheelRays = true;
+            }
+            hitGround = Physics::Raycast(wd.origin, -up, wd.rayHit, travel + wc->radius,
+                                         ~Physics::IgnoreRaycastMask, QueryTriggerInteraction::Ignore);
+        }
+        if (hitGround)
             depth = wd.rayHit.distance - 0.95f * wc->radius;
         else
             depth = travel + 0.05f * wc->radius;  // hanging at full travel

@@ -168,6 +168,7 @@ void registerVehicleTypes() {
         .field("disableWheelHitCorrection", &V::disableWheelHitCorrection)
         .field("disableSteerAngleCorrection", &V::disableSteerAngleCorrection)
         .field("showCollisionGizmos", &V::showCollisionGizmos)
+        .field("trafficWheels", &V::trafficWheels)
         .field("processContacts", &V::processContacts)
         .field("impactThreeshold", &V::impactThreeshold)
         .field("impactInterval", &V::impactInterval)

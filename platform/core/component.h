@@ -52,10 +52,13 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void OnGUI() {}
+    // The per-frame hooks. The engine calls each only on the components whose type overrides it:
+    // the empty base hook marks itself as not overridden the first time it runs, and the engine
+    // then leaves the component out of that hook's list (an override must not call these).
+    virtual void FixedUpdate() { m_hooks &= uint8_t(~kFixedUpdateHook); }
+    virtual void Update() { m_hooks &= uint8_t(~kUpdateHook); }
+    virtual void LateUpdate() { m_hooks &= uint8_t(~kLateUpdateHook); }
+    virtual void OnGUI() { m_hooks &= uint8_t(~kOnGUIHook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -71,7 +74,11 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Engine;
+    enum : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kOnGUIHook = 8 };
+    static constexpr int kHookCount = 4;
     GameObject* m_gameObject = nullptr;
+    uint8_t m_hooks = 0xf;  // per-frame hooks that may be overridden (bits above)
+    uint32_t m_hookSlot[kHookCount] = {~0u, ~0u, ~0u, ~0u};  // places in the engine's hook lists
     bool m_enabled = true;
     bool m_awoken = false;
     bool m_started = false;

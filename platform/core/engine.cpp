@@ -101,14 +101,38 @@ std::string Engine::assetPath(const std::string& relative) const {
 
 // --- frame loop
 
-// The one place that decides who takes part in the per-frame hooks. Components are called in
-// creation order; one added during the loop waits for the next pass (n is taken up front).
-template <class Hook>
-void Engine::forEachRunning(Hook hook) {
-    for (size_t i = 0, n = m_behaviours.size(); i < n; ++i) {
-        Component* c = m_behaviours[i];
-        if (c && c->m_started && c->m_enabled && c->m_gameObject->m_activeInHierarchy)
-            hook(*c);
+// The one place that decides who takes part in the per-frame hooks: started, enabled and active
+// behaviours whose type overrides the hook, in creation order. The hook's list stays as it is while
+// it runs: a destroyed behaviour reads as null, one added now joins at the next rebuild (it has not
+// started yet anyway).
+template <class Call>
+void Engine::forEachRunning(int hook, Call call) {
+    ensureHookLists();
+    const uint8_t bit = uint8_t(1u << hook);
+    std::vector<Component*>& list = m_hookLists[hook];
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+        Component* c = list[i];
+        if (!c || !c->m_started || !c->m_enabled || !c->m_gameObject->m_activeInHierarchy)
+            continue;
+        call(*c);
+        if (!(c->m_hooks & bit))  // the type does not override it after all
+            m_hookListsDirty = true;
+    }
+}
+
+void Engine::ensureHookLists() {
+    if (!m_hookListsDirty)
+        return;
+    m_hookListsDirty = false;
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        std::vector<Component*>& list = m_hookLists[h];
+        list.clear();
+        const uint8_t bit = uint8_t(1u << h);
+        for (Component* c : m_behaviours)
+            if (c && (c->m_hooks & bit)) {
+                c->m_hookSlot[h] = uint32_t(list.size());
+                list.push_back(c);
+            }
     }
 }
 
@@ -142,12 +166,12 @@ void Engine::frame(double unscaledDt) {
         m_systems[i]->processInput();
     runStarts();
 
-    forEachRunning([](Component& c) { c.Update(); });
+    forEachRunning(1, [](Component& c) { c.Update(); });
     resumeRoutines(false);
-    forEachRunning([](Component& c) { c.LateUpdate(); });
+    forEachRunning(2, [](Component& c) { c.LateUpdate(); });
     for (size_t i = 0; i < m_systems.size(); ++i)
         m_systems[i]->render();
-    forEachRunning([](Component& c) { c.OnGUI(); });
+    forEachRunning(3, [](Component& c) { c.OnGUI(); });
     resumeRoutines(true);
     processDestroys();
     compactBehaviours();
@@ -163,16 +187,19 @@ void Engine::runFixedSteps() {
         t.fixedAccumulator -= step;
         t.fixedTime += step;
         t.inFixedStep = true;
-        forEachRunning([](Component& c) { c.FixedUpdate(); });
+        forEachRunning(0, [](Component& c) { c.FixedUpdate(); });
         for (size_t i = 0; i < m_systems.size(); ++i)
             m_systems[i]->fixedStep(float(step));
         t.inFixedStep = false;
     }
 }
 
+// Components waiting to start (inactive or disabled ones) are only looked at again when something
+// may have changed that: a component added, enabled or activated.
 void Engine::runStarts() {
-    if (m_pendingStart.empty())
+    if (m_pendingStart.empty() || !m_startsPending)
         return;
+    m_startsPending = false;
     std::vector<Ref<Component>> pending;
     pending.swap(m_pendingStart);
     for (Ref<Component>& ref : pending) {

@@ -71,6 +71,10 @@ struct EngineConfig {
     int screenWidth = 1920;
     int screenHeight = 1080;
     std::unique_ptr<PrefsStore> prefs;  // null: a store in dataDir, or in memory when dataDir is empty
+    // Lean headless run (tests, bots, level checks): nothing is drawn or heard, so the work that only
+    // feeds the picture (the camera's obstacle sweep, visible wheels, UI layout between taps) is
+    // skipped. The game's rules and physics run exactly as in a normal run.
+    bool lean = false;
 };
 
 class Engine {
@@ -187,6 +191,7 @@ class Engine {
     TimeState& timeState() { return m_time; }
     RandomGenerator& random() { return m_random; }
     const EngineConfig& config() const { return m_config; }
+    bool lean() const { return m_config.lean; }
     const std::string& assetsDir() const { return m_assetsDir; }
     std::string assetPath(const std::string& relative) const;
     AutomationHooks& automation() { return m_automation; }
@@ -246,8 +251,8 @@ class Engine {
     void runFixedSteps();
     void runStarts();
     // Calls `hook` on every started, enabled component of an active object, in creation order.
-    template <class Hook>
-    void forEachRunning(Hook hook);
+    template <class Call>
+    void forEachRunning(int hook, Call call);  // hook: 0 FixedUpdate, 1 Update, 2 LateUpdate, 3 OnGUI
 
     // routines (engine_routines.cpp)
     void resumeRoutines(bool endOfFrame);
@@ -298,6 +303,14 @@ class Engine {
     std::vector<Component*> m_behaviours;  // update order: creation order; null where destroyed
     std::vector<Ref<Component>> m_pendingStart;
     bool m_behavioursDirty = false;
+    // Something may have become ready to start (added, enabled, activated): only then is the
+    // pending-start list looked through again.
+    bool m_startsPending = false;
+    // Per hook (FixedUpdate, Update, LateUpdate, OnGUI), the behaviours that override it, in update
+    // order; null where destroyed. Rebuilt from m_behaviours when it changed.
+    std::vector<Component*> m_hookLists[4];
+    bool m_hookListsDirty = true;
+    void ensureHookLists();
     std::vector<std::unique_ptr<Routine>> m_routines;
     RoutineId m_nextRoutineId = 1;
     std::vector<PendingDestroy> m_destroyQueue;

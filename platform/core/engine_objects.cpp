@@ -73,6 +73,8 @@ void Engine::componentAdded(Component& c) {
     c.m_slot = m_behaviours.size();
     m_behaviours.push_back(&c);
     m_pendingStart.push_back(&c);
+    m_startsPending = true;
+    m_hookListsDirty = true;
     if (go->m_activeInHierarchy)
         wake(c);
 }
@@ -144,6 +146,7 @@ void Engine::runCreationHooks(GameObject& root) {
 // New objects are all marked active first, then their hooks run in file order, so an Awake can
 // already find an object that comes later in the file.
 void Engine::runCreationHooks(const std::vector<GameObject*>& roots) {
+    m_startsPending = true;  // what was made may start
     std::function<void(GameObject&, bool)> mark = [&](GameObject& go, bool parentActive) {
         go.m_activeInHierarchy = parentActive && go.m_activeSelf && !go.m_destroying;
         for (Transform* c : go.m_transform->m_children)
@@ -176,6 +179,8 @@ void Engine::propagateActive(GameObject& go, bool parentActive) {
     bool now = parentActive && go.m_activeSelf && !go.m_destroying;
     bool was = go.m_activeInHierarchy;
     go.m_activeInHierarchy = now;
+    if (now)
+        m_startsPending = true;  // its components may start now
     if (now) {
         for (size_t i = 0; i < go.m_components.size(); ++i) {  // hooks may add components
             Component* c = go.m_components[i].get();
@@ -210,6 +215,8 @@ void Engine::setEnabled(Component& c, bool enabled) {
     if (c.m_enabled == enabled)
         return;
     c.m_enabled = enabled;
+    if (enabled)
+        m_startsPending = true;
     GameObject* go = c.m_gameObject;
     if (c.isTransform() || !go || go->m_scene == m_templates.get() || !c.m_awoken)
         return;
@@ -375,6 +382,12 @@ void Engine::forgetBehaviour(Component& c) {
         m_behavioursDirty = true;
     }
     c.m_slot = SIZE_MAX;
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        std::vector<Component*>& list = m_hookLists[h];
+        if (c.m_hookSlot[h] < list.size() && list[c.m_hookSlot[h]] == &c)
+            list[c.m_hookSlot[h]] = nullptr;
+        c.m_hookSlot[h] = ~0u;
+    }
 }
 
 void Engine::compactBehaviours() {
@@ -384,6 +397,7 @@ void Engine::compactBehaviours() {
     for (size_t i = 0; i < m_behaviours.size(); ++i)
         m_behaviours[i]->m_slot = i;
     m_behavioursDirty = false;
+    m_hookListsDirty = true;
 }
 
 void Engine::forEachObjectUntil(const std::function<bool(GameObject&)>& fn) {

@@ -10,6 +10,8 @@ namespace oto {
 
 void Transform::touch() {
     ++m_changeCount;
+    if (m_watched)
+        ++s_watchedChanges;
     onTransformChanged();
 }
 

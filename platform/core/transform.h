@@ -73,6 +73,12 @@ class Transform : public Component {
 
     // Rises whenever this transform's local values change (physics compares it to see game moves).
     uint64_t changeCount() const { return m_changeCount; }
+    // Physics marks the transforms its static colliders sit on, and their parents. Any change to a
+    // marked transform (moved, scaled, reparented) moves watchedChanges(), so a physics step in which
+    // it stood still checks none of the thousands of statics of a level. A mark stays for the
+    // transform's life (a stale one only costs a check).
+    void markWatched() { m_watched = true; }
+    static uint64_t watchedChanges() { return s_watchedChanges; }
 
     // A transform that lays itself out in a parent rectangle (the UI's); the UI's per-frame walk
     // asks this instead of a dynamic_cast per element.
@@ -91,6 +97,8 @@ class Transform : public Component {
     Transform* m_parent = nullptr;  // the hierarchy keeps these consistent; destroy unlinks
     std::vector<Transform*> m_children;
     uint64_t m_changeCount = 0;
+    bool m_watched = false;
+    static inline uint64_t s_watchedChanges = 0;
 };
 
 }  // namespace oto

@@ -34,6 +34,23 @@ enum class ObjectKind : int { Body = 1, Static = 2, Trigger = 3 };
 
 struct BodyRec;
 class World;
+struct ColliderRec;
+
+// A wheel's suspension ray as last cast: at the end of a physics step, from the pose the body has
+// then, so the next step's suspension, the car's controller and its visible wheel all use it
+// instead of casting their own. It stands for the next step while nothing in the world moved or
+// changed since (World::m_epoch) and the wheel's ray is the same segment.
+struct WheelRayCache {
+    bool valid = false;
+    uint64_t epoch = 0;
+    int64_t step = -1;        // the step it was cast at the end of
+    uint64_t wheelStamp = 0;  // World::stampOf(wheel transform, body transform) when cast
+    Vector3 from{0, 0, 0}, to{0, 0, 0};
+    int layer = 0;
+    bool grounded = false;
+    RaycastHit hit;
+    ColliderRec* ground = nullptr;  // valid while the epoch holds (freeing a record moves it on)
+};
 
 struct ColliderRec {
     World* world = nullptr;
@@ -59,6 +76,7 @@ struct ColliderRec {
     std::shared_ptr<void> meshKeep;             // the cooked mesh the shape points into
     std::unique_ptr<btCollisionObject> object;  // static colliders and triggers only
     WheelCollider* wheel = nullptr;             // kind == Wheel
+    WheelRayCache ray;                          // kind == Wheel
 };
 
 struct BodyRec {
@@ -187,6 +205,10 @@ class World {
     // The collider a contact or hit on `object` belongs to; `childIndex` is the compound child index
     // Bullet reports (ignored for objects that are not bodies).
     static ColliderRec* colliderOf(const btCollisionObject* object, int childIndex);
+    // Moves on whenever what a wheel's ray could hit may have changed outside a step's own motion:
+    // an object placed, built, added or removed, the layer matrix changed.
+    uint64_t epoch() const { return m_epoch; }
+    bool pending() const { return m_anyDirty || m_anyDead; }
     bool needBroadphaseCollision(const btCollisionObject* a, const btCollisionObject* b) const;
     // Layer matrix for a solid pair, read live every step (a layer changed at run time counts at
     // once). Trigger pairs pass here and are checked per collider after the step.
@@ -229,6 +251,12 @@ class World {
     void applyPhysicsMoves(float dt);
     void updateWheels(float dt);
     void updateWheel(BodyRec& b, ColliderRec& w, float dt);
+    // The suspension segment of a wheel from the body's pose in Bullet; `up` is the wheel's up axis.
+    void wheelSegment(const BodyRec& b, const ColliderRec& w, Vector3& from, Vector3& to) const;
+    // Casts every awake wheel's ray from the pose the step ended with (see WheelRayCache).
+    void castWheelRays();
+    bool cachedWheelRay(ColliderRec& w, const Vector3& from, const Vector3& to, RaycastHit& hit,
+                        ColliderRec*& ground) const;
     bool wheelRay(BodyRec& b, ColliderRec& w, const Vector3& from, const Vector3& to, RaycastHit& hit,
                   ColliderRec*& hitRec);
     void gatherContacts();
@@ -254,10 +282,13 @@ class World {
         ColliderRec* rec;
     };
     std::vector<StaticWatch> m_watch;
+    // Transform::watchedChanges() when the statics were last checked: while it stands, none moved.
+    uint64_t m_watchSeen = 0;
     bool m_staticsDirty = true;
     bool m_anyDirty = true;
     bool m_anyDead = false;
     bool m_dispatching = false;  // contact callbacks are running: dead records must stay
+    uint64_t m_epoch = 1;        // see epoch()
 
     Vector3 m_gravity{0, -9.81f, 0};
     std::array<uint32_t, 32> m_layerMasks;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/game_object.h"
 #include "platform/core/transform.h"
 #include "platform/physics/physics_internal.h"
 
@@ -27,6 +28,31 @@ bool WheelCollider::GetGroundHit(WheelHit& hit) const {
     if (!m_grounded)
         return false;
     hit = m_hit;
+    return true;
+}
+
+bool WheelCollider::GetSuspensionRay(RaycastHit& hit, bool& current) const {
+    current = false;
+    const physics_detail::ColliderRec* r = m_rec;
+    if (!r || !r->body || !r->world)
+        return false;
+    const physics_detail::World& world = *r->world;
+    const physics_detail::WheelRayCache& c = r->ray;
+    // Game code may have moved the car or the wheel on it since the step, which the physics only
+    // learns at the next one. (An interpolated car shown between its physics poses has not moved.)
+    const physics_detail::BodyRec& b = *r->body;
+    if (!c.valid || c.epoch != world.epoch() || c.step != world.stepCount() || world.pending() ||
+        c.layer != gameObject()->layer || b.dead)
+        return false;
+    const uint64_t bodyStamp = physics_detail::World::stampOf(b.transform);
+    if (bodyStamp != b.stamp && !(b.showingInBetween && bodyStamp == b.shownStamp))
+        return false;
+    if (physics_detail::World::stampOf(r->transform, b.transform) != c.wheelStamp)
+        return false;
+    current = true;
+    if (!c.grounded)
+        return false;
+    hit = c.hit;
     return true;
 }
 

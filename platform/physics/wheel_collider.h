@@ -31,6 +31,8 @@
 
 namespace oto {
 
+struct RaycastHit;
+
 // Grip as a function of slip: rises linearly to (extremumSlip, extremumValue), falls linearly to
 // (asymptoteSlip, asymptoteValue), flat after. The force limit is value × stiffness × load.
 struct WheelFrictionCurve {
@@ -86,6 +88,13 @@ class WheelCollider : public Collider {
     bool isGrounded() const { return m_grounded; }
     // Fills `hit` and returns true when the wheel touches the ground; leaves it alone otherwise.
     bool GetGroundHit(WheelHit& hit) const;
+    // The ground straight under the wheel centre now: the suspension ray the physics cast at the end
+    // of its last step, from the wheel's pose then (the next step's suspension starts from the same
+    // ray), so whoever needs that ray between steps (the car's controller, its visible wheel) reads
+    // it here instead of casting another. `current` is false when there is no such ray (no step yet,
+    // the car asleep, something moved or changed since): cast your own then. Returns true, with
+    // `hit` filled, when the ray is current and hit something.
+    bool GetSuspensionRay(RaycastHit& hit, bool& current) const;
     // Wheel spin in revolutions per minute: from the torques on the wheel's inertia, or the ground
     // speed when the tyre grips.
     float rpm() const { return m_rpm; }

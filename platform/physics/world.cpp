@@ -134,6 +134,7 @@ void World::reset() {
     m_pairs.clear();
     m_contacts.clear();
     m_anyDirty = true;
+    ++m_epoch;
 }
 
 // --- registration
@@ -160,6 +161,7 @@ void World::removeCollider(Collider& c) {
     forgetPairsOf(r);
     detach(*r);
     r->dead = true;
+    ++m_epoch;
     c.m_rec = nullptr;
     m_anyDead = true;
 }
@@ -197,6 +199,7 @@ void World::removeBody(Rigidbody& rb) {
     if (!b)
         return;
     unbuildBody(*b);
+    ++m_epoch;
     std::vector<ColliderRec*> riders = b->parts;
     riders.insert(riders.end(), b->triggers.begin(), b->triggers.end());
     riders.insert(riders.end(), b->wheels.begin(), b->wheels.end());
@@ -282,6 +285,7 @@ void World::bodyShapeChanged(BodyRec& b) {
 // --- Bullet objects in and out of the world
 
 void World::addObject(btCollisionObject& o, ColliderRec* asCollider, BodyRec* asBody) {
+    ++m_epoch;
     if (asBody) {
         o.setUserPointer(asBody);
         o.setUserIndex(int(ObjectKind::Body));
@@ -297,6 +301,7 @@ void World::addObject(btCollisionObject& o, ColliderRec* asCollider, BodyRec* as
 }
 
 void World::removeObject(btCollisionObject& o) {
+    ++m_epoch;
     if (auto* rb = btRigidBody::upcast(&o))
         m_world->removeRigidBody(rb);
     else
@@ -370,6 +375,7 @@ void World::setGravity(const Vector3& g) {
 }
 
 void World::ignoreLayerCollision(int l1, int l2, bool ignore) {
+    ++m_epoch;
     l1 &= 31;
     l2 &= 31;
     if (ignore) {

@@ -61,9 +61,13 @@ void World::flush() {
     if (m_staticsDirty) {
         m_watch.clear();
         for (auto& rp : m_colliders)
-            if (!rp->dead && rp->object && !rp->body)
+            if (!rp->dead && rp->object && !rp->body) {
                 m_watch.push_back({rp->transform, rp->stamp, rp.get()});
+                for (Transform* t = rp->transform; t; t = t->parent())
+                    t->markWatched();
+            }
         m_staticsDirty = false;
+        m_watchSeen = Transform::watchedChanges() - 1;  // check them all once
     }
 }
 
@@ -187,6 +191,8 @@ void World::placeColliderObject(ColliderRec& r) {
     btTransform tr(bt(rot), bt(pos));
     r.object->setWorldTransform(tr);
     r.object->setInterpolationWorldTransform(tr);
+    if (!r.isTrigger)  // the triggers riding on a body are placed every step; no wheel ray sees them
+        ++m_epoch;
     if (r.inWorld)
         m_world->updateSingleAabb(r.object.get());
 }
@@ -346,6 +352,7 @@ void World::wake(BodyRec& b) {
 void World::placeBody(BodyRec& b, const Vector3& pos, const Quaternion& rot, bool resetInterpolation) {
     btTransform tr(bt(rot), bt(pos + rot * b.com));
     b.body->setCenterOfMassTransform(tr);
+    ++m_epoch;
     if (resetInterpolation)
         b.body->setInterpolationWorldTransform(tr);
     if (b.inWorld)

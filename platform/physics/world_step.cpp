@@ -76,6 +76,7 @@ void World::step(float dt) {
     }
     writeBackPoses();
     ++m_steps;
+    castWheelRays();
     dispatchEvents();
 }
 
@@ -124,6 +125,9 @@ void World::syncFromTransforms() {
     // Most static colliders never move: one change counter (and a short parent chain) each. The
     // transforms are spread over the heap, so all their cache lines are asked for first and the
     // checks then find them arriving together instead of waiting for each in turn.
+    if (Transform::watchedChanges() == m_watchSeen)
+        return;  // no static collider's transform (nor a parent of one) changed since the last check
+    m_watchSeen = Transform::watchedChanges();
     const size_t watched = m_watch.size();
     for (size_t i = 0; i < watched; ++i) {
         const char* t = reinterpret_cast<const char*>(m_watch[i].transform);
@@ -150,6 +154,8 @@ void World::syncFromTransforms() {
             placeColliderObject(*r);
             r->stamp = s;
         }
+        for (Transform* t = r->transform; t; t = t->parent())  // it may hang under new parents now
+            t->markWatched();
         r->object->getCollisionShape()->getAabb(r->object->getWorldTransform(), newMin, newMax);
         oldMin.setMin(newMin);
         oldMax.setMax(newMax);
@@ -177,6 +183,7 @@ void World::applyPhysicsMoves(float dt) {
             // this one for the step, so what it sweeps through gets pushed.
             b.stepVelocity = (pos - b.pos) / dt;
             b.body->setWorldTransform(btTransform(bt(rot), bt(pos + rot * b.com)));
+            ++m_epoch;
             if (b.inWorld)
                 m_world->updateSingleAabb(b.body.get());
             b.movedThisStep = true;

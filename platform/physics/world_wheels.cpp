@@ -151,6 +151,54 @@ void World::updateWheels(float dt) {
     }
 }
 
+void World::wheelSegment(const BodyRec& b, const ColliderRec& r, Vector3& from, Vector3& to) const {
+    const WheelCollider& w = *r.wheel;
+    const btTransform& bodyPose = b.body->getWorldTransform();
+    const btMatrix3x3 frame = bodyPose.getBasis() * btMatrix3x3(bt(r.relRot));
+    const Vector3 up = fromBt(frame.getColumn(1));
+    const float radius = std::max(w.radius, 1e-3f);
+    const float travel = std::max(w.suspensionDistance, 0.0f);
+    from = fromBt(bodyPose * bt(r.relPos));
+    to = from - up * (travel + radius);
+}
+
+// The ray cast at the end of the last step, when it still stands: `true` with the hit when it hit.
+// Leaves w.ray.valid false (and returns false) when it does not stand, so the caller casts anew.
+bool World::cachedWheelRay(ColliderRec& r, const Vector3& from, const Vector3& to, RaycastHit& hit,
+                           ColliderRec*& ground) const {
+    WheelRayCache& c = r.ray;
+    if (!c.valid || c.epoch != m_epoch || c.step != m_steps || c.from != from || c.to != to ||
+        c.layer != r.collider->gameObject()->layer) {
+        c.valid = false;
+        return false;
+    }
+    if (!c.grounded)
+        return false;
+    hit = c.hit;
+    ground = c.ground;
+    return true;
+}
+
+void World::castWheelRays() {
+    for (auto& bp : m_bodies) {
+        BodyRec& b = *bp;
+        if (b.dead || !b.body || b.wheels.empty() || (!b.body->isActive() && !b.rb->isKinematic()))
+            continue;
+        for (ColliderRec* r : b.wheels) {
+            WheelRayCache& c = r->ray;
+            wheelSegment(b, *r, c.from, c.to);
+            c.hit = RaycastHit{};
+            c.ground = nullptr;
+            c.grounded = wheelRay(b, *r, c.from, c.to, c.hit, c.ground);
+            c.layer = r->collider->gameObject()->layer;
+            c.wheelStamp = stampOf(r->transform, b.transform);
+            c.epoch = m_epoch;
+            c.step = m_steps;
+            c.valid = true;
+        }
+    }
+}
+
 void World::updateWheel(BodyRec& b, ColliderRec& r, float dt) {
     WheelCollider& w = *r.wheel;
     float motor = w.motorTorque, brake = w.brakeTorque, steer = w.steerAngle;
@@ -176,15 +224,17 @@ void World::updateWheel(BodyRec& b, ColliderRec& r, float dt) {
     const Vector3 right0 = fromBt(frame.getColumn(0));
     const Vector3 up = fromBt(frame.getColumn(1));
     const Vector3 forward0 = fromBt(frame.getColumn(2));
-    const Vector3 origin = fromBt(bodyPose * bt(r.relPos));
     const float radius = std::max(w.radius, 1e-3f);
     const float travel = std::max(w.suspensionDistance, 0.0f);
     const float inertia = 0.5f * std::max(w.mass, 1e-3f) * radius * radius;
     const btVector3 bodyCom = bodyPose.getOrigin();
 
+    Vector3 origin, to;
+    wheelSegment(b, r, origin, to);
     RaycastHit hit;
     ColliderRec* groundRec = nullptr;
-    const bool grounded = wheelRay(b, r, origin, origin - up * (travel + radius), hit, groundRec);
+    const bool grounded = cachedWheelRay(r, origin, to, hit, groundRec) ||
+                          (!r.ray.valid && wheelRay(b, r, origin, to, hit, groundRec));
 
     float omega = w.m_angularVelocity;
     // Drive torque first, then the brake pulls the spin towards zero without reversing it, then

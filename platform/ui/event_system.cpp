@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/input_field.h"
 #include "platform/ui/rect_transform.h"
@@ -134,7 +135,10 @@ const PointerEventData* EventSystem::pointer(int pointerId) const {
 }
 
 void EventSystem::processInput() {
-    layout();
+    // A lean run draws nothing, so the layout is only brought up to date when a pointer needs it
+    // (and when a script asks where an element is: see the automation hooks).
+    if (!Engine::get().lean() || !inputSystem().frameEvents().empty() || !m_pointers.empty())
+        layout();
     // Handlers may push new input (into the next frame's queue), never into this frame's events.
     for (const InputEvent& e : inputSystem().frameEvents())
         handle(e);

@@ -163,6 +163,9 @@ void installUiAutomation(Engine& engine) {
         auto* rt = dynamic_cast<RectTransform*>(go.transform());
         if (!rt || !rt->rootCanvas())
             return std::nullopt;
+        if (Engine::get().lean())  // the lean run lays out only on demand
+            if (EventSystem* events = Engine::get().system<EventSystem>())
+                events->layout();
         return rt->screenCenter();
     };
     hooks.setSlider = [](GameObject& go, float value) {

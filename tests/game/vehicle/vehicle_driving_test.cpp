@@ -404,5 +404,46 @@ TEST_F(DrivingTest, TheSameInputsGiveTheSameDrive) {
     EXPECT_EQ(runs[0].hash, runs[1].hash);
 }
 
+// A traffic car (the cheap wheels: the colliders' own tyres) still drives like a car: it pulls
+// away, turns the way it is steered, stays under its top speed and brakes to a stand.
+TEST_F(DrivingTest, TrafficWheelsDriveSteerAndBrake) {
+    VehicleController* vc = loadCarOnGround({{"trafficWheels", true}});
+    Rigidbody* rb = vc->cachedRigidbody();
+    settle(vc);
+    for (WheelData& wd : vc->wheelData)
+        EXPECT_GT(wd.collider->forwardFriction.stiffness, 0.0f) << "the collider's own tyre is on";
+    float top = 0;
+    for (int i = 0; i < int(8 / kStep); ++i) {
+        vc->throttleInput = 1;
+        steps(1);
+        top = std::max(top, vc->speed());
+        ASSERT_LE(vc->speed(), vc->maxSpeedForward * 1.01f);
+    }
+    EXPECT_GT(top, 8.0f) << "pulls away";
+    EXPECT_LT(std::fabs(rb->position().x), 0.5f) << "straight";
+    float yawRate = 0;
+    for (int i = 0; i < int(2 / kStep); ++i) {
+        vc->throttleInput = 0.3f;
+        vc->steerInput = 1;
+        steps(1);
+        yawRate = rb->angularVelocity().y;
+    }
+    EXPECT_GT(yawRate, 0.1f) << "steering right turns right";
+    vc->throttleInput = 0;
+    vc->steerInput = 0;
+    vc->brakeInput = 1;
+    seconds(6);
+    EXPECT_LT(std::fabs(vc->speed()), 0.2f) << "brakes to a stand";
+    for (int i = 0; i < 20; ++i) {
+        steps(1);
+        for (const WheelData& wd : vc->wheelData)
+            ASSERT_TRUE(std::isfinite(wd.angularVelocity));
+    }
+    // Back to the full model at run time: the controller's tyres again, the colliders' off.
+    vc->setTrafficMode(false);
+    for (WheelData& wd : vc->wheelData)
+        EXPECT_EQ(wd.collider->sidewaysFriction.stiffness, 0.0f);
+}
+
 }  // namespace
 }  // namespace oto::vehicle_test

@@ -250,5 +250,66 @@ TEST_F(WheelTest, FrictionCurveRisesToItsPeakThenFallsToTheAsymptote) {
     EXPECT_FLOAT_EQ(c.Evaluate(3.0f), 0.5f);
 }
 
+// The suspension ray of the last step is what a ray cast from the wheel now finds, and it stops
+// standing for "now" as soon as something in the world moves or the car sleeps.
+TEST_F(WheelTest, TheLastStepsSuspensionRayIsTheGroundUnderTheWheelUntilSomethingMoves) {
+    ground();
+    Car c = car({0, 0.6f, 0}, 1200);
+    WheelCollider* w = c.wheels[0];
+    RaycastHit shared;
+    bool current = true;
+    EXPECT_FALSE(w->GetSuspensionRay(shared, current));
+    EXPECT_FALSE(current) << "no step yet";
+    steps(100);  // down onto its springs
+    c.body->setVelocity({0, 0, 4});
+    for (int i = 0; i < 20; ++i) {
+        steps(1);
+        ASSERT_TRUE(w->GetSuspensionRay(shared, current)) << "step " << i;
+        ASSERT_TRUE(current);
+        const Vector3 origin = w->transform()->TransformPoint(w->center);
+        const float length = w->suspensionDistance + w->radius;
+        RaycastHit cast;
+        ASSERT_TRUE(Physics::Raycast(origin, -w->transform()->up(), cast, length));
+        EXPECT_NEAR(shared.distance, cast.distance, 1e-4f);
+        EXPECT_NEAR(glm::length(shared.point - cast.point), 0.0f, 1e-4f);
+        EXPECT_EQ(shared.collider.get(), cast.collider.get());
+    }
+    // A box put under the wheel between steps: the old ray no longer stands.
+    staticBox("Kerb", w->transform()->TransformPoint(w->center) - Vector3(0, 0.3f, 0), {0.5f, 0.1f, 0.5f});
+    w->GetSuspensionRay(shared, current);
+    EXPECT_FALSE(current) << "a collider was added";
+    steps(1);
+    w->GetSuspensionRay(shared, current);
+    EXPECT_TRUE(current);
+    c.body->transform()->setPosition(c.body->position() + Vector3(0, 0, 5));
+    w->GetSuspensionRay(shared, current);
+    EXPECT_FALSE(current) << "moved by hand";
+}
+
+// A step that starts from the shared ray moves the car exactly as one that casts its own: the same
+// drive twice, once with every other step's shared ray thrown away by a (null) change to the world.
+TEST_F(WheelTest, ReusingTheSuspensionRayChangesNothingInTheMotion) {
+    auto drive = [&](bool disturb) {
+        engine->loadSceneFromJson({{"name", "Empty"}, {"objects", Json::array()}}, "empty.json");
+        ground();
+        Car c = car({0, 0.6f, 0}, 1200);
+        for (int i = 0; i < 200; ++i) {
+            for (WheelCollider* w : c.wheels) {
+                w->motorTorque = i < 100 ? 300.0f : 0.0f;
+                w->steerAngle = 10;
+                w->forwardFriction.stiffness = w->sidewaysFriction.stiffness = 1;
+            }
+            if (disturb && i % 2)
+                Physics::IgnoreLayerCollision(30, 31, i % 4 == 1);  // layers nothing is on
+            steps(1);
+        }
+        return std::pair(c.body->position(), c.body->rotation());
+    };
+    const auto a = drive(false), b = drive(true);
+    EXPECT_EQ(a.first, b.first);
+    EXPECT_EQ(a.second, b.second);
+    EXPECT_GT(glm::length(a.first), 2.0f) << "it drove";
+}
+
 }  // namespace
 }  // namespace oto::test
