@@ -4,6 +4,7 @@
 #include "game/localization/localization_types.h"
 #include "game/services/ad_game_over.h"
 #include "game/services/admanager.h"
+#include "game/services/firebase_init.h"
 #include "platform/core/registry.h"
 #include "platform/sdk/ads_system.h"
 #include "platform/sdk/sdk_types.h"
@@ -51,6 +52,9 @@ void registerServicesTypes() {
     r.addStatic("Admanager.instance", &Admanager::instance);
 
     r.component<AD_GameOver>("AD_GameOver");
+
+    // The app slot is the SDK's object, filled from a worker: not scene data.
+    r.component<firebaseInit>("firebaseInit");
 }
 
 }  // namespace oto
