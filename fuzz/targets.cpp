@@ -10,6 +10,8 @@
 
 #include "app/runner.h"
 #include "game/localization/localization_table.h"
+#include "game/services/cross_promotion.h"
+#include "game/services/services_types.h"
 #include "platform/audio/audio_decode.h"
 #include "platform/core/engine.h"
 #include "platform/core/json_text.h"
@@ -177,6 +179,26 @@ int localisationTable(const uint8_t* data, size_t size) {
     return 0;
 }
 
+// The cross-promotion list from the network, the checks on the id and the picture name it gives,
+// the picture's end marker and the list address's configuration file.
+int crossPromotionList(const uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        Log::setStderr(false);
+        registerServicesTypes();
+        return true;
+    }();
+    (void)registered;
+    CrossPromotion_Game game;
+    if (JsonUtility::FromJson(text(data, size), game)) {
+        (void)CrossPromotion::usableId(game.id);
+        (void)CrossPromotion::plainFileName(game.name);
+    }
+    (void)CrossPromotion::wholeJpeg(data, size);
+    (void)parseCrossPromotionConfig(text(data, size), "config/cross_promotion.json");
+    Log::clear();
+    return 0;
+}
+
 }  // namespace
 
 const std::vector<NamedTarget>& targets() {
@@ -191,6 +213,7 @@ const std::vector<NamedTarget>& targets() {
         {"obj", obj},
         {"json_record", jsonRecord},
         {"localisation_table", localisationTable},
+        {"cross_promotion_list", crossPromotionList},
     };
     return all;
 }

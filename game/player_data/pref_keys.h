@@ -65,4 +65,8 @@ inline std::string indexed(const char* prefix, int index) {
 // from content or the network must not be one of these.
 bool isReservedKey(const std::string& key);
 
+// Stricter, for keys named by outside data (the cross-promotion list): one of the fixed keys, or
+// anything that begins with a family's prefix ("p_x" too), so no later family index can meet it.
+bool collidesWithGameKeys(const std::string& key);
+
 }  // namespace oto::PrefKeys

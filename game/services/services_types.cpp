@@ -3,6 +3,8 @@
 #include "game/localization/localization_types.h"
 #include "game/services/ad_game_over.h"
 #include "game/services/admanager.h"
+#include "game/services/cross_promotion.h"
+#include "game/services/firebase_init.h"
 #include "platform/core/registry.h"
 #include "platform/sdk/sdk_types.h"
 #include "platform/ui/ui.h"
@@ -39,6 +41,40 @@ void registerServicesTypes() {
     r.addStatic("Admanager.instance", &Admanager::instance);
 
     r.component<AD_GameOver>("AD_GameOver");
+
+    // The remote list's record, its fields in the list's order; the panel's component.
+    using G = CrossPromotion_Game;
+    r.record<G>("CrossPromotion_Game")
+        .field("showPromo", &G::showPromo)
+        .field("id", &G::id)
+        .field("name", &G::name)
+        .field("playStoreID", &G::playStoreID)
+        .field("appStoreID", &G::appStoreID)
+        .field("btnText", &G::btnText)
+        .field("isReward", &G::isReward)
+        .field("rewardAmount", &G::rewardAmount)
+        .field("image", &G::image);
+    using C = CrossPromotion;
+    r.component<C>("CrossPromotion")
+        .field("jsonRawURL", &C::jsonRawURL)
+        .field("timeoutSeconds", &C::timeoutSeconds)
+        .field("Panel_CrossPromotion", &C::Panel_CrossPromotion)
+        .field("Image_Background", &C::Image_Background)
+        .field("buttonText", &C::buttonText)
+        .field("gameId", &C::gameId)
+        .field("global_playStoreID", &C::global_playStoreID)
+        .field("global_appStoreID", &C::global_appStoreID)
+        .field("isReward", &C::isReward)
+        .field("rewardAmount", &C::rewardAmount)
+        .field("imagePath", &C::imagePath)
+        .field("imageDirectory", &C::imageDirectory)
+        .field("stage", &C::stage)
+        .method("OpenPlatformStore", &C::OpenPlatformStore)
+        .method("CloseCrossPromotion", &C::CloseCrossPromotion);
+    r.addStatic("CrossPromotion.isFirstOpen", &CrossPromotion::isFirstOpen);
+
+    // The app slot is the SDK's object, filled from a worker: not scene data.
+    r.component<firebaseInit>("firebaseInit");
 }
 
 }  // namespace oto

@@ -1,11 +1,19 @@
 #include "platform/core/log.h"
 
+#include <mutex>
+#include <thread>
+
 namespace oto {
 namespace {
 
+// Static initialisation runs on the main thread: the thread whose lines go straight into memory.
+const std::thread::id kMainThread = std::this_thread::get_id();
+
 struct LogState {
-    std::vector<LogLine> lines;
-    size_t dropped = 0;  // lines[0] is the note about them while this is not 0
+    std::mutex mutex;             // held for every line written and every read of `lines`
+    std::vector<LogLine> lines;   // touched on the main thread only
+    std::vector<LogLine> queued;  // lines of other threads, moved into `lines` by the main thread
+    size_t dropped = 0;           // lines[0] is the note about them while this is not 0
     bool toStderr = true;
     FILE* file = nullptr;
     ~LogState() {
@@ -65,12 +73,32 @@ void keep(LogState& s, LogLevel level, std::string message) {
     s.lines.push_back({level, std::move(message)});
 }
 
+// Moves the lines other threads wrote into memory, in the order they came. Main thread, mutex held.
+void takeQueued(LogState& s) {
+    for (LogLine& l : s.queued)
+        keep(s, l.level, std::move(l.message));
+    s.queued.clear();
+}
+
+bool onMainThread() {
+    return std::this_thread::get_id() == kMainThread;
+}
+
 }  // namespace
 
 void Log::write(LogLevel level, std::string_view text) {
     LogState& s = state();
     const std::string message = capped(text);
-    keep(s, level, message);
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (onMainThread()) {
+        takeQueued(s);
+        keep(s, level, message);
+    } else {
+        // A worker (an SDK's completion) may log; the main thread reads memory, so the line waits
+        // for it there. Stderr and the file get it at once.
+        if (s.queued.size() < Log::kMaxLines)
+            s.queued.push_back({level, message});
+    }
     const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
     if (s.toStderr)
         std::fprintf(stderr, "%s%.*s\n", tag, int(message.size()), message.data());
@@ -90,42 +118,59 @@ void Log::error(std::string_view message) {
     write(LogLevel::Error, message);
 }
 
+// Reads are the main thread's (the dump, tests): each first takes in what workers queued.
 const std::vector<LogLine>& Log::lines() {
-    return state().lines;
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    takeQueued(s);
+    return s.lines;
 }
 void Log::clear() {
-    state().lines.clear();
-    state().dropped = 0;
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.queued.clear();
+    s.lines.clear();
+    s.dropped = 0;
 }
 
 size_t Log::droppedLines() {
-    return state().dropped;
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    takeQueued(s);
+    return s.dropped;
 }
 
 bool Log::contains(std::string_view text, LogLevel level) {
-    for (const LogLine& l : state().lines)
+    for (const LogLine& l : lines())
         if (l.level == level && l.message.find(text) != std::string::npos)
             return true;
     return false;
 }
 
 bool Log::contains(std::string_view text) {
-    for (const LogLine& l : state().lines)
+    for (const LogLine& l : lines())
         if (l.message.find(text) != std::string::npos)
             return true;
     return false;
 }
 
 void Log::setStderr(bool enabled) {
-    state().toStderr = enabled;
+    LogState& s = state();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.toStderr = enabled;
 }
 
 bool Log::setFile(const std::string& path) {
     LogState& s = state();
-    if (s.file)
-        std::fclose(s.file);
-    s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
-    if (!path.empty() && !s.file) {
+    bool opened = true;
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.file)
+            std::fclose(s.file);
+        s.file = path.empty() ? nullptr : std::fopen(path.c_str(), "w");
+        opened = path.empty() || s.file;
+    }
+    if (!opened) {
         warning("cannot open log file " + path);
         return false;
     }

@@ -5,6 +5,9 @@
 // Both are bounded, whatever the game or its data does: a line longer than kMaxLineBytes is cut there
 // (at a character boundary) with a note of its full length, and memory keeps the last kMaxLines lines;
 // when older ones go, the first kept line says how many were dropped.
+//
+// Any thread may write (an SDK's completion runs on a worker): such a line reaches stderr and the file
+// at once and memory at the main thread's next log call. Reading memory is the main thread's.
 #include <cstdio>
 #include <string>
 #include <string_view>

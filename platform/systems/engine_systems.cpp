@@ -10,6 +10,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/renderer.h"
 #include "platform/sdk/ads_system.h"
+#include "platform/sdk/analytics.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
 #include "platform/ui/gui.h"
@@ -29,6 +30,7 @@ void installEngineSystems(Engine& engine, const EngineSystemsOptions& options) {
     engine.addSystem(std::make_unique<GuiSystem>());
     engine.addSystem(std::make_unique<AudioSystem>());
     engine.addSystem(std::make_unique<DeviceSystem>());
+    engine.addSystem(std::make_unique<firebase::AnalyticsSystem>());
     if (options.window)
         engine.addSystem(std::make_unique<Renderer>(*options.window));
 }

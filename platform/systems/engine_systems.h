@@ -14,6 +14,8 @@
 //   GuiSystem     render: clears the immediate-mode GUI before the frame's OnGUI
 //   AudioSystem   render: voices follow their sources and the listener
 //   DeviceSystem  endFrame: reaps finished child processes (opened links)
+//   AnalyticsSystem  no phase: the analytics stand-in's events file and check workers (joined when
+//                 the engine ends)
 //   Renderer      endFrame: draws and presents the frame (only with a window)
 #include <string>
 #include <vector>

@@ -13,6 +13,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/sdk/ads_system.h"
+#include "platform/sdk/analytics.h"
 #include "platform/systems/engine_systems.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/event_system.h"
@@ -40,8 +41,9 @@ TEST(EngineSystems, AreInstalledInTheDocumentedFrameOrder) {
     installEngineSystems(engine);
     registerAllTypes();
     const std::vector<std::type_index> documented = {
-        typeid(TweenSystem),  typeid(ads::AdsSystem), typeid(InputSystem), typeid(EventSystem),
-        typeid(PhysicsWorld), typeid(GuiSystem),      typeid(AudioSystem), typeid(DeviceSystem),
+        typeid(TweenSystem), typeid(ads::AdsSystem), typeid(InputSystem),
+        typeid(EventSystem), typeid(PhysicsWorld),   typeid(GuiSystem),
+        typeid(AudioSystem), typeid(DeviceSystem),   typeid(firebase::AnalyticsSystem),
     };
     EXPECT_EQ(installedTypes(engine), documented);
     // The getters hand out the installed systems and add nothing.
@@ -53,6 +55,7 @@ TEST(EngineSystems, AreInstalledInTheDocumentedFrameOrder) {
     EXPECT_EQ(&audioSystem(), engine.system<AudioSystem>());
     EXPECT_EQ(&deviceSystem(), engine.system<DeviceSystem>());
     EXPECT_EQ(&ads::adsSystem(), engine.system<ads::AdsSystem>());
+    EXPECT_EQ(&firebase::analyticsSystem(), engine.system<firebase::AnalyticsSystem>());
     EXPECT_EQ(engine.systems().size(), documented.size());
 }
 
@@ -64,9 +67,13 @@ TEST(EngineSystemsDeathTest, AskingForASystemThatWasNeverInstalledIsAProgrammerE
         void (*ask)();
     };
     const Case cases[] = {
-        {"TweenSystem", [] { tweenSystem(); }}, {"InputSystem", [] { inputSystem(); }},
-        {"EventSystem", [] { eventSystem(); }}, {"PhysicsWorld", [] { PhysicsWorld::current(); }},
-        {"AudioSystem", [] { audioSystem(); }}, {"AdsSystem", [] { ads::adsSystem(); }},
+        {"TweenSystem", [] { tweenSystem(); }},
+        {"InputSystem", [] { inputSystem(); }},
+        {"EventSystem", [] { eventSystem(); }},
+        {"PhysicsWorld", [] { PhysicsWorld::current(); }},
+        {"AudioSystem", [] { audioSystem(); }},
+        {"AdsSystem", [] { ads::adsSystem(); }},
+        {"AnalyticsSystem", [] { firebase::analyticsSystem(); }},
     };
     for (const Case& c : cases)
         EXPECT_DEATH(

@@ -219,6 +219,8 @@ def main():
     }
     for rel, data in scenes.items():
         data["objects"].append(ui_clicks())
+        # Analytics start-up runs in every scene: the app-open event and the SDK's dependency check.
+        data["objects"].append({"name": "firebase", "components": [{"type": "firebaseInit"}]})
         write_json(os.path.join(assets, rel), data)
     write_json(os.path.join(assets, "build.json"),
                {"_note": NOTE, "scenes": [{"name": n, "path": p} for n, p in BUILD]})

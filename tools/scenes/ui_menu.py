@@ -3,8 +3,8 @@ the money at the top, and the menu's panels on one canvas. The main panel starts
 other panel waits off-screen to the right, inactive, and the Menu controller slides them in between
 the three slide anchors (left off-screen, centre, right off-screen)."""
 from ui_common import (CLEAR, GREEN, GREY, LIP, NAVY, NAVY_DARK, ORANGE, RED, WHITE, alpha, badge, button, call,
-                       canvas, card, icon_button, image, label, loading_panel, node, panel_box, picture, pill, rect,
-                       slider_object, sliced, stretch)
+                       canvas, card, dim_layer, icon_button, image, label, loading_panel, node, panel_box, picture,
+                       pill, rect, slider_object, sliced, stretch)
 
 MENU = "Menu"  # the object carrying the Menu controller
 OFF = 2600  # reference px: far enough off-screen for a 1920-wide panel on a 21:9 phone
@@ -263,6 +263,40 @@ def quit_panel():
     return p
 
 
+# ---- cross promotion ----------------------------------------------------------------------------
+PROMO = "CrossPromotion"  # the object carrying the CrossPromotion component
+PROMO_CARD = (1240, 680)
+PROMO_PICTURE = (800, 360)  # about the 2.2:1 shape of a store feature picture
+# The card sits between the banner strip and the top of the Play button (bottom 60 + 170 px), so a
+# tap meant for Play lands on the dim layer, never on the store button.
+PROMO_Y = (230 + 930) / 2 - 540
+
+
+def promo_call(method):
+    return [call(PROMO, "CrossPromotion", method)]
+
+
+def promo_panel():
+    """Another game of the publisher: its picture, a button to its store page (the caption comes from
+    the promotion list) and a close button. Hidden until the CrossPromotion component shows it; a dim
+    layer under it takes every tap, so nothing behind is pressed by mistake."""
+    w, h = PROMO_CARD
+    top, bottom = PROMO_Y + h / 2, PROMO_Y - h / 2
+    card_kids = [
+        label("Title", "promo.title", rect((0, h / 2 - 70), (w - 340, 80)), 52, WHITE, bold=True),
+        node("Picture", rect((0, 50), PROMO_PICTURE), [{"type": "RawImage", "color": WHITE, "raycastTarget": False}]),
+        pill("Get", rect((0, -h / 2 + 90), (520, 140)), "promo.get", promo_call("OpenPlatformStore"), GREEN, WHITE,
+             caption_size=46),
+        icon_button("Close", rect((-20, -20), (130, 130), anchor="top_right"), "btn_round",
+                    promo_call("CloseCrossPromotion"),
+                    children=[label("Glyph", "\u00D7", rect((0, 4), (130, 130)), 88, WHITE, bold=True, literal=True)]),
+    ]
+    kids = [dim_layer("Dim", 0.75),
+            node("Card", rect((0, PROMO_Y), PROMO_CARD), [sliced("panel", PROMO_CARD)], card_kids)]
+    assert top <= 540 - BANNER and bottom >= 230 - 540  # below the banner strip, above Play
+    return node("Panel_CrossPromotion", stretch(), None, kids, active=False)
+
+
 def money_bar():
     return panel_box("Money", rect((-40, -BANNER - 30), (380, 96), anchor="top_right"), alpha(NAVY_DARK, 0.85),
                      children=[picture("Coin", "coin", rect((14, 0), (72, 72), anchor="left")),
@@ -276,7 +310,7 @@ def menu_scene(car_prefab_exists):
              node("SlideRight", rect((OFF, 0), (10, 10)))]
     loading = loading_panel("Loading", tip="loading.tip_menu")
     panels[0]["children"].append(money_bar())
-    ui = canvas(slide + panels + [loading])
+    ui = canvas(slide + panels + [promo_panel(), loading])
     scheme_slots = ["Canvas/SettingsPanel/Schemes/Slot%d" % i for i in range(4)]
     controller = node(MENU, None, [{
         "type": "Menu",
@@ -287,6 +321,9 @@ def menu_scene(car_prefab_exists):
         "gearTick": "Canvas/SettingsPanel/ManualGear/Tick", "sound": "Canvas/SettingsPanel/Volume",
         "moneyText": "Canvas/MainPanel/Money/Amount"}])
     ads = node("Admanager", None, [{"type": "Admanager"}])
+    promo = node(PROMO, None, [{"type": "CrossPromotion", "Panel_CrossPromotion": "Canvas/Panel_CrossPromotion",
+                                "Image_Background": "Canvas/Panel_CrossPromotion/Card/Picture",
+                                "buttonText": "Canvas/Panel_CrossPromotion/Card/Get/Label"}])
     return {
         "name": "Menu",
         "_note": "Written by tools/scenes/make_scenes.py; edit the generator, not this file.",
@@ -294,5 +331,5 @@ def menu_scene(car_prefab_exists):
                      "fog": True, "fogColor": "#1B2744", "fogStartDistance": 16, "fogEndDistance": 45,
                      "ambientSkyColor": "#6C7EA8", "ambientEquatorColor": "#40507A", "ambientGroundColor": "#202A44",
                      "shadows": True, "shadowDistance": 30, "shadowStrength": 0.55},
-        "objects": showroom(car_prefab_exists) + [ui, controller, ads],
+        "objects": showroom(car_prefab_exists) + [ui, controller, ads, promo],
     }
