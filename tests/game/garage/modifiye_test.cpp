@@ -14,6 +14,7 @@
 #include "platform/render/material.h"
 #include "platform/render/render.h"
 #include "platform/render/text_mesh.h"
+#include "platform/systems/engine_systems.h"
 #include "platform/ui/texture.h"
 #include "platform/ui/ui.h"
 
@@ -68,6 +69,7 @@ class LevelCar : public ::testing::Test {
         Log::clear();
         engine.reset();
         engine = std::make_unique<Engine>();
+        installEngineSystems(*engine);
         registerPhysicsTypes();
         registerUiTypes();
         registerRenderTypes();
