@@ -1,6 +1,7 @@
 #include "app/runner.h"
 #include "game/controls/controls_types.h"
 #include "game/controls/gearbox_types.h"
+#include "game/garage/modifiye.h"
 #include "game/level_flow/in_level/in_level_types.h"
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/level_progress_types.h"
@@ -46,6 +47,7 @@ void registerAllTypes() {
     registerServicesTypes();
     registerInLevelTypes();
     registerMenuTypes();
+    registerGarageTypes();
 }
 
 }  // namespace oto

@@ -6,13 +6,14 @@
 // One live controller per menu scene: a second one (a duplicate brought in by a scene) destroys its
 // own object as soon as it is created and does nothing else.
 //
-// Still to come here with the garage: the garage car's plate and selections, its suspension and
-// camber sliders and the lock icons of bought items (see the private start steps below).
+// The garage lives in the same scene and controller (menu_garage.cpp): the garage car dressed with
+// the saved selections, the item handlers that select, preview and sell items, the lock icons.
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "game/garage/garage_catalogue.h"
 #include "game/level_flow/mode_table.h"
 #include "platform/core/component.h"
 #include "platform/core/coroutine.h"
@@ -22,9 +23,19 @@
 
 namespace oto {
 
+class Button;
+class Material;
 class RectTransform;
 class Slider;
 class Text;
+class TextMesh;
+class Texture;
+class WheelCollider;
+
+// One rim set of the garage car: a rim object per wheel (entries 0..3).
+struct FourJants {
+    std::vector<Ref<GameObject>> jant;
+};
 
 class Menu : public Component {
   public:
@@ -68,6 +79,42 @@ class Menu : public Component {
     std::string star;
     std::string more;
 
+    // --- garage: items on the garage car (Parts of the scene, one entry per item index)
+    std::vector<FourJants> allJants;              // rim sets, index 0 stock
+    std::vector<Ref<GameObject>> lastJant;        // the rim set applied now: what rim restores return to
+    std::shared_ptr<Material> mat;                // body: "_Color" the body colour, "_MainTex" the cover
+    std::shared_ptr<Material> mat3;               // windows: "_Color" the tint
+    std::vector<std::shared_ptr<Texture>> cover;  // cover textures, entry 0 unused (stock: none)
+    std::vector<Ref<GameObject>> neonMesh;        // one glow per neon index, entry 0 none
+    std::vector<Ref<GameObject>> spoyler;
+    std::vector<Ref<GameObject>> decal;
+    std::vector<Ref<GameObject>> driver;
+    std::vector<Ref<GameObject>> detail;
+    std::vector<Ref<GameObject>> detailon;
+    std::vector<Ref<GameObject>> egzoz;
+    Ref<TextMesh> plakaText;  // the plate on the garage car
+
+    // Lock icons over items not yet bought, one per item index (entries may be empty).
+    std::vector<Ref<GameObject>> rimLocks;
+    std::vector<Ref<GameObject>> colorLocks;
+    std::vector<Ref<GameObject>> windowLocks;
+    std::vector<Ref<GameObject>> exhaustLocks;
+    std::vector<Ref<GameObject>> spoylerLocks;
+    std::vector<Ref<GameObject>> decalLocks;
+    std::vector<Ref<GameObject>> detailLocks;
+    std::vector<Ref<GameObject>> detailonLocks;
+    std::vector<Ref<GameObject>> coverLocks;
+    std::vector<Ref<GameObject>> neonLocks;
+    std::vector<Ref<GameObject>> driverLocks;
+
+    Ref<GameObject> buyPanel;    // the offer: its first two buttons (hierarchy order) confirm, cancel
+    Ref<GameObject> storePanel;  // not enough money
+    Ref<GameObject> mainCanvas;  // the garage's own controls, hidden while either panel is up
+
+    // The selections read at start (Part of the start sequence), one per category.
+    int jant_str = 0, renk_str = 0, camRenk_str = 0, neon_str = 0, spoyler_str = 0, decal_str = 0,
+        detail_str = 0, detailon_str = 0, cover_str = 0, egzoz_str = 0, driver_str = 0;
+
     Menu();
 
     void Awake() override;
@@ -109,6 +156,35 @@ class Menu : public Component {
     // 0 English, 1 Turkish, handed to the UI text service and stored; any other value is ignored.
     void SetLanguage(int language);
 
+    // --- garage items: each item button calls its category's handler with the item's index. Stock,
+    // free and bought items are selected at once; any other is previewed and offered for its price
+    // (or, short of money, undone with the short-money panel shown).
+    void JantClick(int index);
+    void ColorClick(int index);
+    void coverClick(int index);
+    void WindowClick(int index);
+    void ExhaustClick(int index);
+    void DriverClick(int index);
+    void NeonClick(int index);
+    void SpoilerClick(int index);
+    void DecalClick(int index);
+    void DetailClick(int index);
+    void DetailonClick(int index);
+    void ItemClick(GarageCategory category, int index);
+    void UpdateMoneyText();
+
+    // Display of the garage car, as the handlers and the start use it.
+    void ResetJant();
+    void SetJant(const std::vector<Ref<GameObject>>& set);
+    void ShowJantOnly(const std::vector<Ref<GameObject>>& set);
+    static void ResetArray(const std::vector<Ref<GameObject>>& objects);
+    void SetCurrentColor(int i);
+    void SetCurrentWindowColor(int i);
+    void SetCurrentNeonColor(int i);
+
+    // Which item of a category the garage car shows now (-1 none), for tests and the dump.
+    int shownItem(GarageCategory category) const;
+
     // --- the slide itself
     // Forward: `incoming` comes to the centre, `outgoing` leaves to entry 0 and is switched off there.
     void Move(GameObject* outgoing, GameObject* incoming);
@@ -120,15 +196,34 @@ class Menu : public Component {
   private:
     bool isLive() const { return instance.get() == this; }
 
-    // Start steps that belong to the garage; empty until it arrives.
+    // Start steps that belong to the garage (menu_garage.cpp).
     // The garage car's plate text ("plaka") and the eleven selection keys.
-    void readGarageSelections() {}
+    void readGarageSelections();
     // The suspension and camber sliders from "sus_on", "sus_arka", "camber_arka", "camber_on".
     void showGarageSliders() {}
     // Dress the garage car with the saved selections.
-    void applyGarageSelections() {}
+    void applyGarageSelections();
     // The lock icons of the eleven item categories from their bought flags.
-    void showLockIcons() {}
+    void showLockIcons();
+
+    // The garage's item display per category.
+    void applyItem(GarageCategory category, int index);
+    void previewItem(GarageCategory category, int index);
+    void restoreItem(GarageCategory category);
+    std::vector<Ref<GameObject>>* itemObjects(GarageCategory category);
+    std::vector<Ref<GameObject>>* lockIcons(GarageCategory category);
+    const std::vector<Ref<GameObject>>* rimSet(int index) const;
+    void HandleLocks(GarageCategory category);
+    void BoughtObject(GarageCategory category, int index);
+    void openOffer(GarageCategory category, int index);
+    void confirmOffer(GarageCategory category, int index);
+    void cancelOffer(GarageCategory category);
+    void setCover(int index);
+
+    // The buy panel's confirm and cancel as this controller bound them for the latest offer (only
+    // that one is ever bound), with the listener ids to take them off again.
+    Ref<Button> m_confirmButton, m_cancelButton;
+    int m_confirmListener = -1, m_cancelListener = -1;
 
     // The stored language (1 Turkish, anything else English), or the device's when none is stored,
     // applied through SetLanguage.

@@ -6,6 +6,8 @@
 #include "game/menu/menu.h"
 #include "platform/core/registry.h"
 #include "platform/device/device.h"
+#include "platform/render/render_codecs.h"
+#include "platform/render/text_mesh.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/ui.h"
 
@@ -29,6 +31,7 @@ void registerMenuTypes() {
         return;
     registerUiTypes();
 
+    r.record<FourJants>("FourJants").field("jant", &FourJants::jant);
     auto menu = r.component<Menu>("Menu");
     menu.field("ana_menu", &Menu::ana_menu)
         .field("modes", &Menu::modes)
@@ -43,6 +46,44 @@ void registerMenuTypes() {
         .field("gearTick", &Menu::gearTick)
         .field("sound", &Menu::sound)
         .field("moneyText", &Menu::moneyText)
+        .field("allJants", &Menu::allJants)
+        .field("lastJant", &Menu::lastJant)
+        .field("mat", &Menu::mat)
+        .field("mat3", &Menu::mat3)
+        .field("cover", &Menu::cover)
+        .field("neonMesh", &Menu::neonMesh)
+        .field("spoyler", &Menu::spoyler)
+        .field("decal", &Menu::decal)
+        .field("driver", &Menu::driver)
+        .field("detail", &Menu::detail)
+        .field("detailon", &Menu::detailon)
+        .field("egzoz", &Menu::egzoz)
+        .field("plakaText", &Menu::plakaText)
+        .field("rimLocks", &Menu::rimLocks)
+        .field("colorLocks", &Menu::colorLocks)
+        .field("windowLocks", &Menu::windowLocks)
+        .field("exhaustLocks", &Menu::exhaustLocks)
+        .field("spoylerLocks", &Menu::spoylerLocks)
+        .field("decalLocks", &Menu::decalLocks)
+        .field("detailLocks", &Menu::detailLocks)
+        .field("detailonLocks", &Menu::detailonLocks)
+        .field("coverLocks", &Menu::coverLocks)
+        .field("neonLocks", &Menu::neonLocks)
+        .field("driverLocks", &Menu::driverLocks)
+        .field("buyPanel", &Menu::buyPanel)
+        .field("storePanel", &Menu::storePanel)
+        .field("mainCanvas", &Menu::mainCanvas)
+        .field("jant_str", &Menu::jant_str)
+        .field("renk_str", &Menu::renk_str)
+        .field("camRenk_str", &Menu::camRenk_str)
+        .field("neon_str", &Menu::neon_str)
+        .field("spoyler_str", &Menu::spoyler_str)
+        .field("decal_str", &Menu::decal_str)
+        .field("detail_str", &Menu::detail_str)
+        .field("detailon_str", &Menu::detailon_str)
+        .field("cover_str", &Menu::cover_str)
+        .field("egzoz_str", &Menu::egzoz_str)
+        .field("driver_str", &Menu::driver_str)
         .field("face", &Menu::face)
         .field("tube", &Menu::tube)
         .field("star", &Menu::star)
@@ -69,7 +110,19 @@ void registerMenuTypes() {
         .method("Slider_sound", &Menu::Slider_sound)
         .method("ChangeLanguage", &Menu::ChangeLanguage)
         .method("ManuelGear", &Menu::ManuelGear)
-        .method("SetLanguage", &Menu::SetLanguage);
+        .method("SetLanguage", &Menu::SetLanguage)
+        .method("JantClick", &Menu::JantClick)
+        .method("ColorClick", &Menu::ColorClick)
+        .method("coverClick", &Menu::coverClick)
+        .method("WindowClick", &Menu::WindowClick)
+        .method("ExhaustClick", &Menu::ExhaustClick)
+        .method("DriverClick", &Menu::DriverClick)
+        .method("NeonClick", &Menu::NeonClick)
+        .method("SpoilerClick", &Menu::SpoilerClick)
+        .method("DecalClick", &Menu::DecalClick)
+        .method("DetailClick", &Menu::DetailClick)
+        .method("DetailonClick", &Menu::DetailonClick)
+        .method("UpdateMoneyText", &Menu::UpdateMoneyText);
     registerModeButtons(menu, std::make_index_sequence<Modes::count>{});
     r.addStatic("Menu.checkpoint", &Menu::checkpoint);
     r.addStatic("Menu.career", &Menu::career);

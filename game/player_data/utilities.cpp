@@ -20,6 +20,17 @@ void Utilities::RemoveMoney(int amount) {
                                                int(0u - uint32_t(amount))));
 }
 
+void Utilities::BuyItem(int price, const std::string& boughtFlagKey,
+                        const std::vector<PrefWrite>& selections) {
+    std::vector<PrefWrite> writes;
+    writes.reserve(selections.size() + 2);
+    writes.push_back({PrefKeys::money, addWrapping(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault),
+                                                   int(0u - uint32_t(price)))});
+    writes.push_back({boughtFlagKey, int32_t(1)});
+    writes.insert(writes.end(), selections.begin(), selections.end());
+    Prefs::SetMany(writes);
+}
+
 bool Utilities::GetLockState(const std::string& prefsKey) {
     return Prefs::GetInt(prefsKey, 0) != 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's view of the preferences store (see platform/prefs/prefs_store.h for the type rules).
 #include <string>
+#include <vector>
 
 #include "platform/core/engine.h"
 
@@ -22,6 +23,8 @@ struct Prefs {
     static void SetString(const std::string& key, const std::string& value) {
         Engine::get().prefs().SetString(key, value);
     }
+    // Writes that must land together or not at all (see PrefsStore::SetMany).
+    static void SetMany(const std::vector<PrefWrite>& writes) { Engine::get().prefs().SetMany(writes); }
 };
 
 }  // namespace oto

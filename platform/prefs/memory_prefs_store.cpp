@@ -23,6 +23,10 @@ class MemoryPrefsStore final : public PrefsStore {
     void SetFloat(const std::string& key, float value) override { m_cache.set(key, value); }
     void SetString(const std::string& key, const std::string& value) override { m_cache.set(key, value); }
     void DeleteKey(const std::string& key) override { m_cache.erase(key); }
+    void SetMany(const std::vector<PrefWrite>& writes) override {
+        for (const PrefWrite& w : writes)
+            m_cache.set(w.key, w.value);
+    }
 
     void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const override {
         m_cache.forEachSorted(fn);

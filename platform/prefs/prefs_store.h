@@ -19,12 +19,19 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace oto {
 
 enum class PrefType { Int, Float, String };
 
 using PrefValue = std::variant<int32_t, float, std::string>;
+
+// One value of a batch written with SetMany.
+struct PrefWrite {
+    std::string key;
+    PrefValue value;
+};
 
 // The interface the game's Prefs facade talks to. Implementations: SqlitePrefsStore (the durable
 // file, prefs.sqlite in the data folder) and MemoryPrefsStore (tests, and the stand-in for a run whose
@@ -45,6 +52,13 @@ class PrefsStore {
     virtual void SetFloat(const std::string& key, float value) = 0;
     virtual void SetString(const std::string& key, const std::string& value) = 0;
     virtual void DeleteKey(const std::string& key) = 0;
+
+    // Writes that belong together (a garage purchase: the money down, the item's bought flag and the
+    // selection) as one commit: after a crash or kill at any moment the file holds all of them or
+    // none, never some. Later entries win over earlier ones with the same key. A batch that cannot
+    // reach the file is kept for the run and written again, whole, by the next write that gets
+    // through (as a single write is).
+    virtual void SetMany(const std::vector<PrefWrite>& writes) = 0;
 
     // Every key in ascending byte order of the key (unsigned bytes: "Z" < "a" < "é"), with its type
     // and value (the runner's dump). `fn` sees a snapshot, so it may write to the store.

@@ -208,6 +208,7 @@ class SqlitePrefsStore final : public PrefsStore {
         save(key, kTypeString, value);
     }
     void DeleteKey(const std::string& key) override;
+    void SetMany(const std::vector<PrefWrite>& writes) override;
 
     void forEach(const std::function<void(const std::string&, const PrefValue&)>& fn) const override {
         m_cache.forEachSorted(fn);
@@ -228,6 +229,7 @@ class SqlitePrefsStore final : public PrefsStore {
     int erase(const std::string& key);
     void afterWrite(const std::string& key, const char* action, int rc);
     void saveUnsaved();
+    int commitFromCache(const std::set<std::string>& keys);
     void reportWriteFailure(const std::string& key, const char* action, int kind, const std::string& why);
 
     std::string m_path;
@@ -532,13 +534,14 @@ void SqlitePrefsStore::afterWrite(const std::string& key, const char* action, in
     reportWriteFailure(key, action, rc, sqliteMessage());
 }
 
-// Writes what earlier failed, from the cache (which holds each key's latest value, or no entry for a
-// deleted key), in one transaction: all of it gets through or none (the disk is full again).
-void SqlitePrefsStore::saveUnsaved() {
-    if (sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-        return;
-    int rc = SQLITE_DONE;
-    for (const std::string& key : m_unsaved) {
+// Writes `keys` from the cache (which holds each key's latest value, or no entry for a deleted key) in
+// one transaction: all of them get through or none. SQLITE_DONE when committed.
+int SqlitePrefsStore::commitFromCache(const std::set<std::string>& keys) {
+    int rc = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        return rc;
+    rc = SQLITE_DONE;
+    for (const std::string& key : keys) {
         const PrefValue* v = m_cache.find(key);
         if (!v)
             rc = erase(key);
@@ -551,12 +554,50 @@ void SqlitePrefsStore::saveUnsaved() {
         if (rc != SQLITE_DONE)
             break;
     }
-    if (rc != SQLITE_DONE || sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        return;
+    if (rc == SQLITE_DONE) {
+        rc = sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return SQLITE_DONE;
     }
+    sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return rc;
+}
+
+// Writes what earlier failed, in one transaction (the disk that was full may be full again).
+void SqlitePrefsStore::saveUnsaved() {
+    if (commitFromCache(m_unsaved) != SQLITE_DONE)
+        return;
     Log::info("prefs: " + std::to_string(m_unsaved.size()) +
               " value(s) that could not be written earlier are now in " + m_path);
+    m_unsaved.clear();
+}
+
+// The batch and anything still unsaved from earlier go in one transaction, so a kill or a failure
+// leaves the file with either none of the batch or all of it.
+void SqlitePrefsStore::SetMany(const std::vector<PrefWrite>& writes) {
+    if (writes.empty())
+        return;
+    for (const PrefWrite& w : writes)
+        m_cache.set(w.key, w.value);
+    const std::string& first = writes.front().key;
+    if (fileWasRemoved()) {
+        reportWriteFailure(first, "save", kFileRemoved,
+                           "the file was removed or replaced while the game was running");
+        return;
+    }
+    const bool hadUnsaved = !m_unsaved.empty();
+    std::set<std::string> keys = m_unsaved;
+    for (const PrefWrite& w : writes)
+        keys.insert(w.key);
+    const int rc = commitFromCache(keys);
+    if (rc != SQLITE_DONE) {
+        m_unsaved = std::move(keys);
+        reportWriteFailure(first, "save", rc, sqliteMessage());
+        return;
+    }
+    if (hadUnsaved)
+        Log::info("prefs: " + std::to_string(m_unsaved.size()) +
+                  " value(s) that could not be written earlier are now in " + m_path);
     m_unsaved.clear();
 }
 

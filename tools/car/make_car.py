@@ -439,6 +439,13 @@ def build():
     sensor = {"type": "ParkingSensor", "frontBumper": 2.1, "rearBumper": -1.95, "halfWidth": 0.85,
               "height": 0.45, "range": 1.8, "beepSource": path("Audio", "Sensor"), "beep": "sounds/sensor_beep.wav"}
     reverse_lights = {"type": "ReverseLights", "lights": path("Lights", "Reverse")}
+    # The player's garage choices on this car in every level (the menu's garage car is this prefab
+    # too, its Modifiye switched off there). Rim set 0 is the stock rim on each wheel.
+    modifiye = {"type": "Modifiye", "plaka": path("Body", "PlateFront"), "plaka2": path("Body", "PlateRear"),
+                "wc": [path("WheelColliders", n) for n in ("FL", "FR", "RL", "RR")],
+                "mat": "materials/cars/mat.json", "mat3": "materials/cars/mat3.json",
+                "neon": "materials/cars/neon.json", "neonMesh": path("Body", "Neon"),
+                "j_0": [path("Wheels", n, "Rim_0") for n in ("FL", "FR", "RL", "RR")]}
 
     root = {
         "_about": ("The player's car, a red five-door city hatchback (4.10 x 1.78 x 1.45 m, wheelbase "
@@ -456,6 +463,7 @@ def build():
             gearbox,
             sensor,
             reverse_lights,
+            modifiye,
         ],
         "children": [
             obj("Body", tag="Player", components=[lower, cabin], children=[

@@ -113,6 +113,7 @@ def showroom(car_prefab_exists):
                      "components": [{"type": "Rigidbody", "isKinematic": True},
                                     {"type": "VehicleStandardInput", "enabled": False},
                                     {"type": "VehicleAudio", "enabled": False},
+                                    {"type": "Modifiye", "enabled": False},
                                     {"type": "CollisionDetect", "enabled": False},
                                     {"type": "mission_failed", "enabled": False}]})
     return objs
@@ -304,6 +305,16 @@ def money_bar():
                                      "MiddleRight", bold=True, literal=True)])
 
 
+def garage_car_fields(car_prefab_exists):
+    """The garage car's parts the Menu dresses with the saved choices: body and window materials
+    (shared with the car's renderers), the front plate and the stock rim set."""
+    if not car_prefab_exists:
+        return {}
+    wheels = ["GarageCar/Wheels/%s/Rim_0" % w for w in ("FL", "FR", "RL", "RR")]
+    return {"mat": "materials/cars/mat.json", "mat3": "materials/cars/mat3.json",
+            "plakaText": "GarageCar/Body/PlateFront", "allJants": [{"jant": wheels}]}
+
+
 def menu_scene(car_prefab_exists):
     panels = [main_panel(), modes_panel(), settings_panel(), rate_panel(), quit_panel()]
     slide = [node("SlideLeft", rect((-OFF, 0), (10, 10))), node("SlideCentre", rect((0, 0), (10, 10))),
@@ -319,7 +330,7 @@ def menu_scene(car_prefab_exists):
         "konum": ["Canvas/SlideLeft", "Canvas/SlideCentre", "Canvas/SlideRight"],
         "kutu": scheme_slots, "kutu_": "Canvas/SettingsPanel/Schemes/SelectBox",
         "gearTick": "Canvas/SettingsPanel/ManualGear/Tick", "sound": "Canvas/SettingsPanel/Volume",
-        "moneyText": "Canvas/MainPanel/Money/Amount"}])
+        "moneyText": "Canvas/MainPanel/Money/Amount", **garage_car_fields(car_prefab_exists)}])
     ads = node("Admanager", None, [{"type": "Admanager"}])
     promo = node(PROMO, None, [{"type": "CrossPromotion", "Panel_CrossPromotion": "Canvas/Panel_CrossPromotion",
                                 "Image_Background": "Canvas/Panel_CrossPromotion/Card/Picture",

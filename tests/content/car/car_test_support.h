@@ -12,6 +12,7 @@
 #include "game/controls/gearbox_types.h"
 #include "game/controls/steer.h"
 #include "game/controls/vehicle_standard_input.h"
+#include "game/garage/modifiye.h"
 #include "game/level_flow/level_buttons.h"
 #include "game/missions/mission_types.h"
 #include "game/vehicle/vehicle_audio_types.h"
@@ -54,6 +55,7 @@ class CarTest : public ::testing::Test {
         registerControlsTypes();
         registerGearboxTypes();
         registerMissionTypes();
+        registerGarageTypes();
     }
     void TearDown() override { test::endEngine(engine); }
 

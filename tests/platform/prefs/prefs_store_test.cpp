@@ -121,6 +121,25 @@ TEST_P(PrefsStoreTest, EachReadSiteGetsItsOwnDefault) {
     EXPECT_FALSE(m_store->HasKey("coins")) << "reading with a default must not create the key";
 }
 
+// A batch (a garage purchase) writes every value, of any type; a key twice in it keeps the later.
+TEST_P(PrefsStoreTest, ABatchWritesAllItsValuesAndTheLaterOfTwoWins) {
+    m_store->SetInt("money", 20000);
+    m_store->SetMany({{"money", int32_t(8000)},
+                      {"j_5", int32_t(1)},
+                      {"jant", int32_t(4)},
+                      {"sus_on", 0.2f},
+                      {"plaka", std::string("34 ABC")},
+                      {"jant", int32_t(5)}});
+    m_store->SetMany({});
+    checkLiveAndReopened([](PrefsStore& s) {
+        EXPECT_EQ(s.GetInt("money", 0), 8000);
+        EXPECT_EQ(s.GetInt("j_5", 0), 1);
+        EXPECT_EQ(s.GetInt("jant", 0), 5);
+        EXPECT_FLOAT_EQ(s.GetFloat("sus_on", 0), 0.2f);
+        EXPECT_EQ(s.GetString("plaka", ""), "34 ABC");
+    });
+}
+
 TEST_P(PrefsStoreTest, WritingAnotherTypeReplacesValueAndType) {
     m_store->SetInt("k", 5);
     m_store->SetFloat("k", 1.5f);

@@ -225,6 +225,38 @@ TEST(SqlitePrefsFaults, ADiskThatFillsDuringARunKeepsEveryEarlierValueAndLogsOnc
     EXPECT_EQ(errorLines(), std::vector<std::string>{});
 }
 
+// A batch that meets a full disk is kept for the run and reaches the file whole with the next write
+// that gets through; another start meanwhile sees none of it, never a part.
+TEST(SqlitePrefsFaults, ABatchOnAFullDiskLandsWholeOrNotAtAll) {
+    test::TinyDisk disk(512 * 1024);
+    ASSERT_TRUE(disk.ok()) << "no small disk on this machine: " << disk.why();
+    const std::string dataDir = disk.path() + "/data";
+    Log::clear();
+    auto store = openSqlitePrefsStore(dataDir);
+    store->SetInt("money", 50000);
+    disk.fillLeaving(0);
+    const std::string big(4000, 'x');  // a batch too big for what little room is left
+    store->SetMany({{"money", int32_t(10000)}, {"j_7", int32_t(1)}, {"jant", int32_t(7)}, {"note", big}});
+    ASSERT_FALSE(errorLines().empty());
+    EXPECT_EQ(store->GetInt("money", 0), 10000) << "the run keeps the purchase";
+    {
+        auto meanwhile = openSqlitePrefsStore(dataDir);
+        EXPECT_EQ(meanwhile->GetInt("money", 0), 50000);
+        EXPECT_FALSE(meanwhile->HasKey("j_7"));
+        EXPECT_FALSE(meanwhile->HasKey("jant"));
+    }
+    disk.unfill();
+    Log::clear();
+    store->SetInt("after", 1);
+    EXPECT_EQ(errorLines(), std::vector<std::string>{});
+    store.reset();
+    auto later = openSqlitePrefsStore(dataDir);
+    EXPECT_EQ(later->GetInt("money", 0), 10000);
+    EXPECT_EQ(later->GetInt("j_7", 0), 1);
+    EXPECT_EQ(later->GetInt("jant", 0), 7);
+    EXPECT_EQ(later->GetString("note", ""), big);
+}
+
 // The files a store leaves when killed right after these writes (each SetInt one commit).
 struct KilledStore {
     std::string main, wal;
