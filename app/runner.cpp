@@ -35,8 +35,7 @@ std::string runnerUsage() {
            "S]\n"
            "               [--dt S] [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
            "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline] [--lean]\n"
-           "               [--help]\n"
-           "       otopark --runs FILE [--jobs N]\n";
+           "               [--runs FILE [--jobs N]] [--help]\n";
 }
 
 std::string runnerHelp() {
