@@ -148,6 +148,29 @@ void LevelEndCues::Update() {
         counting = -1;
 }
 
+// ---- the mirror under the panels -------------------------------------------------------------------
+
+void MirrorUnderPanels::LateUpdate() {
+    bool panelUp = std::any_of(panels.begin(), panels.end(),
+                               [](const Ref<GameObject>& p) { return p && p->activeSelf(); });
+    if (panelUp == hidden)
+        return;
+    hidden = panelUp;
+    if (hidden) {
+        hiddenByUs.clear();
+        for (Ref<GameObject>& go : mirror)
+            if (go && go->activeSelf()) {
+                hiddenByUs.push_back(go);
+                go->SetActive(false);
+            }
+    } else {
+        for (Ref<GameObject>& go : hiddenByUs)
+            if (go)
+                go->SetActive(true);
+        hiddenByUs.clear();
+    }
+}
+
 void registerParkingCueTypes() {
     Registry& r = Registry::get();
     if (r.has("ParkingBay"))
@@ -194,6 +217,10 @@ void registerParkingCueTypes() {
         .field("finished", &LevelEndCues::finished)
         .field("counting", &LevelEndCues::counting)
         .field("ticksPlayed", &LevelEndCues::ticksPlayed);
+    r.component<MirrorUnderPanels>("MirrorUnderPanels")
+        .field("mirror", &MirrorUnderPanels::mirror)
+        .field("panels", &MirrorUnderPanels::panels)
+        .field("hidden", &MirrorUnderPanels::hidden);
 }
 
 }  // namespace oto

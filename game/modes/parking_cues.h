@@ -6,6 +6,7 @@
 // manager (GameManager) and the car and only show or play.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -104,6 +105,21 @@ class LevelEndCues : public Component {
     int ticksPlayed = 0;
 
     void Update() override;
+};
+
+// The rear-view mirror steps aside for the panels: while any of `panels` (finish, failure, pause) is
+// up, the mirror's objects (its picture, its frame, its camera) are hidden, so no empty frame sits
+// over the panel; when the panels have all gone (Continue) the ones that were showing come back.
+class MirrorUnderPanels : public Component {
+  public:
+    std::vector<Ref<GameObject>> mirror;
+    std::vector<Ref<GameObject>> panels;
+
+    // Run-time state.
+    bool hidden = false;
+    std::vector<Ref<GameObject>> hiddenByUs;  // what was showing when a panel came up
+
+    void LateUpdate() override;
 };
 
 void registerParkingCueTypes();

@@ -172,7 +172,10 @@ def parking_scene(assets_dir, car_exists):
         {"type": "ParkingObjective", "label": "Canvas/Objective/Line", "group": "Canvas/Objective"},
         {"type": "TimeLeftLabel", "manager": GM_PATH, "label": "Canvas/TimeLeft"},
         {"type": "LevelEndCues", "manager": GM_PATH, "source": "Cues", "success": "sounds/park_success.wav",
-         "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"}]}
+         "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"},
+        # No empty mirror frame over the finish, failure or pause panel.
+        {"type": "MirrorUnderPanels", "mirror": ["Canvas/Mirror", "Canvas/MirrorFrame", CAR + "/Mirror/MirrorCam"],
+         "panels": ["Canvas/Levelfinish", "Canvas/Gameover", "Canvas/Pause"]}]}
     sun = {"name": "Sun", "transform": {"rotation": [48, -35, 0]},
            "components": [{"type": "Light", "lightType": "Directional", "color": "#FFF3DD", "intensity": 1.0,
                            "shadows": True}]}

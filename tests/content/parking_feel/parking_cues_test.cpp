@@ -273,5 +273,50 @@ TEST(ParkingCues, TheViewFromAboveAndTheChaseViewLookingBackWhileReversing) {
     s.key(KeyCode::W, false);
 }
 
+TEST(ParkingCues, TheMirrorAndItsFrameStepAsideForThePanelsAndComeBackOnContinue) {
+    const char* parts[] = {"Canvas/Mirror", "Canvas/MirrorFrame", "Car_0 (1)/Mirror/MirrorCam"};
+    struct Case {
+        const char* what;
+        const char* panel;
+        float x, z;  // where the car is set down; for the pause, beside the spot so the level goes on
+        const char* script;
+    };
+    const Case cases[] = {
+        {"finish", "Canvas/Levelfinish", 0.0f, kSpot1Z, ""},
+        {"failure", "Canvas/Gameover", 0.0f, kSpot1Z + 1.6f, ""},
+        {"pause", "Canvas/Pause", 2.5f, kSpot1Z - 4.0f,
+         R"({"t": 0.0, "type": "click", "path": "Canvas/PauseButton"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Session s(1);
+        ASSERT_TRUE(s.loaded);
+        s.seconds(0.5);
+        auto shown = [&](const char* path) {
+            GameObject* go = s.engine->find(path, true);
+            return go && go->activeSelf();
+        };
+        for (const char* part : parts)
+            EXPECT_TRUE(shown(part)) << part << " while driving";
+        s.placeCar(c.x, c.z, 0);
+        s.seconds(0.6);
+        if (*c.script) {
+            s.script(std::string(c.script) + "\n");
+            s.seconds(0.3);
+        }
+        ASSERT_TRUE(shown(c.panel));
+        for (const char* part : parts)
+            EXPECT_FALSE(shown(part)) << part << " over the panel";
+        if (!*c.script)
+            continue;
+        s.script(R"({"t": 0.0, "type": "click", "path": "Canvas/Pause/Continue"})"
+                 "\n");
+        s.seconds(0.3);
+        ASSERT_FALSE(shown(c.panel));
+        for (const char* part : parts)
+            EXPECT_TRUE(shown(part)) << part << " back after Continue";
+    }
+}
+
 }  // namespace
 }  // namespace oto::parking_drive
