@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/controls/mobile_drag.h"
 #include "game/level_flow/level_buttons.h"
 #include "game/localization/localization_service.h"
 #include "game/modes/extra_reward_button.h"
@@ -220,6 +221,7 @@ void registerParkingCueTypes() {
     r.component<MirrorUnderPanels>("MirrorUnderPanels")
         .field("mirror", &MirrorUnderPanels::mirror)
         .field("panels", &MirrorUnderPanels::panels)
+        .field("view", &MirrorUnderPanels::view)
         .field("hidden", &MirrorUnderPanels::hidden);
 }
 

@@ -19,6 +19,7 @@
 namespace oto {
 
 class GameManager;
+class MobileDrag;
 
 // On a level template: which manoeuvre the level asks for ("forward", "reverse" or "parallel").
 class ParkingLevelInfo : public Component {
@@ -110,10 +111,13 @@ class LevelEndCues : public Component {
 // The rear-view mirror steps aside for the panels: while any of `panels` (finish, failure, pause) is
 // up, the mirror's objects (its picture, its frame, its camera) are hidden, so no empty frame sits
 // over the panel; when the panels have all gone (Continue) the ones that were showing come back.
+// The view from above (on `view`) hides it too: that view shows what is behind the car already, and
+// the bay ahead would sit under the mirror at the top of the screen.
 class MirrorUnderPanels : public Component {
   public:
     std::vector<Ref<GameObject>> mirror;
     std::vector<Ref<GameObject>> panels;
+    Ref<MobileDrag> view;
 
     // Run-time state.
     bool hidden = false;

@@ -37,6 +37,12 @@ CAR_PREFAB = "prefabs/cars/car_0.json"
 # a dab of brake stop it where the player meant. The manual gearbox's gears set their own limits.
 PARK_SPEED_FORWARD = 2.5
 PARK_SPEED_REVERSE = 2.0
+# The parking view from above, straight down through the main camera's 60 degrees: from 24 m it
+# shows 27.7 m of ground top to bottom; centred 7 m ahead of the car that is ~21 m ahead and ~7 m
+# behind, so a level's bay and its cones (level 1 starts 14.5 m short of the bay, the cones 1.8 m
+# beyond it) are in the picture from the start, clear of the time bar along the top.
+TOP_VIEW_HEIGHT = 24.0  # m
+TOP_VIEW_AHEAD = 7.0  # m
 CAR = "Car_0 (1)"
 NOTE = "Written by tools/scenes/make_scenes.py; edit the generator, not this file."
 
@@ -145,7 +151,8 @@ def parking_scene(assets_dir, car_exists):
                            "barGroup": "Canvas/Control/Sensor", "onlyWhile": "Canvas/Control"}]}
     rig = {"name": "CameraRig", "components": [
         {"type": "CameraController", "playerCar": CAR, "playerCarTransform": CAR,
-         "attachTarget": CAR + "/Anchors/Interior", "lookBackWhenReversing": True}],
+         "attachTarget": CAR + "/Anchors/Interior", "lookBackWhenReversing": True,
+         "topDownHeight": TOP_VIEW_HEIGHT, "topDownAhead": TOP_VIEW_AHEAD}],
         "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 400},
             {"type": "AudioListener"}]}]}
@@ -175,7 +182,7 @@ def parking_scene(assets_dir, car_exists):
          "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"},
         # No empty mirror frame over the finish, failure or pause panel.
         {"type": "MirrorUnderPanels", "mirror": ["Canvas/Mirror", "Canvas/MirrorFrame", CAR + "/Mirror/MirrorCam"],
-         "panels": ["Canvas/Levelfinish", "Canvas/Gameover", "Canvas/Pause"]}]}
+         "panels": ["Canvas/Levelfinish", "Canvas/Gameover", "Canvas/Pause"], "view": "Canvas/Control/DragArea"}]}
     sun = {"name": "Sun", "transform": {"rotation": [48, -35, 0]},
            "components": [{"type": "Light", "lightType": "Directional", "color": "#FFF3DD", "intensity": 1.0,
                            "shadows": True}]}

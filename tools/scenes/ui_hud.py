@@ -122,7 +122,7 @@ def control_group(drag_components):
         button("CamButton", rect((-164, -24), (124, 124), anchor="top_right"), "btn_camera",
                clicks=[call(DRAG, "MobileDrag", "NextCam")]),
         # The parking view from above, outside the camera button's cycle.
-        button("TopViewButton", rect((-164, -164), (124, 124), anchor="top_right"), "btn_camera", alpha(WHITE, 0.9),
+        button("TopViewButton", rect((-164, -164), (124, 124), anchor="top_right"), "btn_top_view", alpha(WHITE, 0.9),
                clicks=[call(DRAG, "MobileDrag", "TopDown")],
                children=[label("Caption", "hud.top_view", rect((0, -4), (170, 38), anchor="bottom", pivot=(0.5, 1)), 28,
                                WHITE, bold=True)]),

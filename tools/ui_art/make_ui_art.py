@@ -198,6 +198,14 @@ def btn_camera(cv):
     glyph(cv, union(cut(body, circle(CX, CY + 10, 31), circle(CX + 44, CY - 16, 6)), lens))
 
 
+def btn_top_view(cv):
+    # The parking view from above: a car seen from the top under an arrow looking down on it.
+    round_base(cv)
+    body, glass = car_top(CX, CY + 26, 52)
+    arrow = union(segment(CX, CY - 84, CX, CY - 52, 9), arrowhead((CX, CY - 52), (0.0, 1.0), 18))
+    glyph(cv, union(cut(body, glass), arrow))
+
+
 def btn_horn(cv):
     round_base(cv)
     x0, x1 = CX - 64, CX + 12
@@ -771,6 +779,7 @@ SPRITES = {
     "arrow_right": (arrow_right, S, S, NAVY),
     "btn_pause": (btn_pause, S, S, NAVY),
     "btn_camera": (btn_camera, S, S, NAVY),
+    "btn_top_view": (btn_top_view, S, S, NAVY),
     "btn_horn": (btn_horn, S, S, NAVY),
     "btn_signal_left": (btn_signal_left, S, S, NAVY),
     "btn_signal_right": (btn_signal_right, S, S, NAVY),

@@ -29,6 +29,7 @@ ICON = (256, 256)
 SPRITES = {
     "pedal_gas": (256, 384), "pedal_brake": (256, 384), "handbrake": ICON, "gear_d": ICON, "gear_r": ICON,
     "wheel": (512, 512), "arrow_left": ICON, "arrow_right": ICON, "btn_pause": ICON, "btn_camera": ICON,
+    "btn_top_view": ICON,
     "btn_horn": ICON, "btn_signal_left": ICON, "btn_signal_right": ICON, "btn_hazard": ICON,
     "btn_wiper": ICON, "btn_back": ICON, "btn_play": ICON, "btn_settings": ICON, "btn_rate": ICON,
     "btn_quit": ICON, "btn_next": ICON, "btn_restart": ICON, "btn_menu": ICON, "btn_round": ICON,

@@ -9,6 +9,7 @@
 #include "game/level_flow/ui_clicks.h"
 #include "game/modes/parking_cues.h"
 #include "game/vehicle/parking_sensor.h"
+#include "platform/render/camera.h"
 #include "tests/content/parking_feel/parking_drive.h"
 
 namespace oto::parking_drive {
@@ -255,10 +256,34 @@ TEST(ParkingCues, TheViewFromAboveAndTheChaseViewLookingBackWhileReversing) {
     s.frame();
     EXPECT_NEAR(rig->position().y - car.y, cam->topDownHeight, 0.5f);
     EXPECT_LT((rig->rotation() * Vec3::forward()).y, -0.99f) << "looking straight down";
+    {
+        // From the start of level 1 the bay, its back cones and the whole car are in the picture,
+        // below the time bar; the mirror steps aside (this view shows what is behind already).
+        Camera* eye = s.engine->find("CameraRig/Main Camera")->GetComponent<Camera>();
+        ASSERT_NE(eye, nullptr);
+        const Vector3 spot = s.manager->finish->transform()->position();
+        const Vector3 points[] = {spot,
+                                  spot + Vector3(0, 0, 1.8f),
+                                  spot + Vector3(-1.5f, 0, 1.8f),
+                                  spot + Vector3(1.5f, 0, 1.8f),
+                                  car + nose * 2.3f,
+                                  car - nose * 2.3f};
+        for (const Vector3& p : points) {
+            SCOPED_TRACE(testing::Message() << p.x << ", " << p.z);
+            const Vector3 v = eye->WorldToViewportPoint(p);
+            EXPECT_GT(v.z, 0.0f);
+            EXPECT_GT(v.x, 0.05f);
+            EXPECT_LT(v.x, 0.95f);
+            EXPECT_GT(v.y, 0.05f);
+            EXPECT_LT(v.y, 0.85f) << "clear of the time bar";
+        }
+        EXPECT_FALSE(s.engine->find("Canvas/Mirror", true)->activeSelf());
+    }
     s.key(KeyCode::T, true);
     s.frame();
     s.key(KeyCode::T, false);
     s.frame();
+    EXPECT_TRUE(s.engine->find("Canvas/Mirror", true)->activeSelf()) << "back with the chase view";
 
     // In R with the gas held the chase view swings round to look the way the car goes.
     s.key(KeyCode::R, true);
