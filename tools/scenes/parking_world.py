@@ -1550,9 +1550,11 @@ def level_mesh(placed):
     arrow(m, ax, az, sh, 1.3, GLOW, SPOT_LINE_Y, "glow")
     if plan.row["kind"] == "reverse":
         # "Reverse in": in the aisle before the bay's mouth, an arrow pointing into the bay and an R.
+        # The R stands upright for a car facing out of the bay, as it does while it backs in: so it
+        # reads in the view from above (the nose up the screen) and in the chase view behind it.
         mx, mz = sx + fx * (length / 2 + 1.5), sz + fz * (length / 2 + 1.5)
         arrow(m, mx, mz, (sh + 180) % 360, 1.6, GLOW, SPOT_LINE_Y, "glow")
-        letter_r(m, mx + rx * 1.25, mz + rz * 1.25, sh + 180, 0.9, GLOW, SPOT_LINE_Y, "glow")
+        letter_r(m, mx + rx * 1.25, mz + rz * 1.25, sh, 0.9, GLOW, SPOT_LINE_Y, "glow")
     if plan.row["show"] == "finale":
         # A chequered start line across the car's way at the start.
         x0, z0, h0 = placed.start
