@@ -154,6 +154,8 @@ void LevelEndCues::Update() {
 void MirrorUnderPanels::LateUpdate() {
     bool panelUp = std::any_of(panels.begin(), panels.end(),
                                [](const Ref<GameObject>& p) { return p && p->activeSelf(); });
+    if (const MobileDrag* d = view.get())
+        panelUp = panelUp || d->nextCamIndex == MobileDrag::kTopView;
     if (panelUp == hidden)
         return;
     hidden = panelUp;

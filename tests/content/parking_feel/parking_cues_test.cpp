@@ -324,7 +324,10 @@ TEST(ParkingCues, TheMirrorAndItsFrameStepAsideForThePanelsAndComeBackOnContinue
         for (const char* part : parts)
             EXPECT_TRUE(shown(part)) << part << " while driving";
         s.placeCar(c.x, c.z, 0);
-        s.seconds(0.6);
+        // The level ends once the car has stood still in the square (or touched the cones).
+        for (double waited = 0; waited < 5 && !shown(c.panel) && !*c.script; waited += kFrame)
+            s.frame();
+        s.seconds(0.1);
         if (*c.script) {
             s.script(std::string(c.script) + "\n");
             s.seconds(0.3);
