@@ -49,12 +49,23 @@ NOTE = "Written by tools/scenes/make_scenes.py; edit the generator, not this fil
 # The build list. Index = position; the selection scenes of modes that are not built yet, the spare
 # positions 5-14 and the named level scenes of those modes all open the "Coming soon" screen.
 COMING_SOON = "scenes/coming_soon.json"
-BUILD = ([("Menu", "scenes/menu.json"), ("CheckpointSelect", COMING_SOON),
-          ("ParkingSelect", "scenes/parking_select.json"), ("CareerSelect", COMING_SOON),
-          ("RampSelect", COMING_SOON)] +
-         [("Spare%d" % i, COMING_SOON) for i in range(5, 15)] +
-         [("LapSelect", COMING_SOON), ("Parking", "scenes/parking.json")] +
-         [(n, COMING_SOON) for n in ("FreeMap", "Night", "Drift", "Stunt", "Race", "Free_0", "Free_1")])
+BUILD = [
+    ("Menu", "scenes/menu.json"),                     # 0
+    ("CheckpointSelect", COMING_SOON),                # 1
+    ("ParkingSelect", "scenes/parking_select.json"),  # 2
+    ("CareerSelect", COMING_SOON),                    # 3
+    ("RampSelect", COMING_SOON),                      # 4
+] + [("Spare%d" % i, COMING_SOON) for i in range(5, 15)] + [
+    ("LapSelect", COMING_SOON),                       # 15
+    ("Parking", "scenes/parking.json"),               # 16
+    ("FreeMap", COMING_SOON),
+    ("Night", COMING_SOON),
+    ("Drift", COMING_SOON),
+    ("Stunt", COMING_SOON),
+    ("Race", COMING_SOON),
+    ("Free_0", COMING_SOON),
+    ("Free_1", COMING_SOON),
+]
 
 
 # ---- the "Coming soon" placeholder -----------------------------------------------------------------
@@ -223,7 +234,7 @@ def main():
 
     scenes = {
         "scenes/menu.json": ui_menu.menu_scene(car_exists),
-        "scenes/parking_select.json": ui_select.select_scene(),
+        "scenes/parking_select.json": ui_select.select_scene(ui_select.PARKING),
         "scenes/parking.json": parking_scene(assets, car_exists),
         COMING_SOON: coming_soon_scene(),
     }
