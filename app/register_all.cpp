@@ -10,6 +10,7 @@
 #include "game/missions/mission_types.h"
 #include "game/modes/game_manager.h"
 #include "game/modes/parking_cues.h"
+#include "game/modes/ramps_menu.h"
 #include "game/services/services_types.h"
 #include "game/vehicle/vehicle_audio_types.h"
 #include "game/vehicle/vehicle_controller.h"
@@ -44,6 +45,7 @@ void registerAllTypes() {
     registerMissionTypes();
     registerModeTypes();
     registerParkingCueTypes();
+    registerRampsMenuType();
     registerServicesTypes();
     registerInLevelTypes();
     registerMenuTypes();

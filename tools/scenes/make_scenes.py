@@ -30,6 +30,7 @@ try:
     import parking_world  # noqa: E402
 except ImportError:  # the parking area is written by its own program; the scenes build without it
     parking_world = None
+import ramp_world  # noqa: E402
 
 CAR_PREFAB = "prefabs/cars/car_0.json"
 # The car park's speed limits, m/s, on the Parking scene's car (the car itself is tuned for the road:
@@ -54,7 +55,7 @@ BUILD = [
     ("CheckpointSelect", COMING_SOON),                # 1
     ("ParkingSelect", "scenes/parking_select.json"),  # 2
     ("CareerSelect", COMING_SOON),                    # 3
-    ("RampSelect", COMING_SOON),                      # 4
+    ("RampSelect", "scenes/ramp_select.json"),        # 4
 ] + [("Spare%d" % i, COMING_SOON) for i in range(5, 15)] + [
     ("LapSelect", COMING_SOON),                       # 15
     ("Parking", "scenes/parking.json"),               # 16
@@ -65,6 +66,7 @@ BUILD = [
     ("Race", COMING_SOON),
     ("Free_0", COMING_SOON),
     ("Free_1", COMING_SOON),
+    ("Ramp", "scenes/ramp.json"),
 ]
 
 
@@ -236,6 +238,8 @@ def main():
         "scenes/menu.json": ui_menu.menu_scene(car_exists),
         "scenes/parking_select.json": ui_select.select_scene(ui_select.PARKING),
         "scenes/parking.json": parking_scene(assets, car_exists),
+        "scenes/ramp_select.json": ramp_world.ramp_texts(ui_select.select_scene(ui_select.RAMP)),
+        "scenes/ramp.json": ramp_world.ramp_scene(assets, car_exists, parking_scene(assets, car_exists)),
         COMING_SOON: coming_soon_scene(),
     }
     for rel, data in scenes.items():
