@@ -73,6 +73,16 @@ const Screen kScreens[] = {
 {"t": 0.5, "type": "set", "path": "Canvas/Gameover", "active": true}
 {"t": 0.5, "type": "set", "path": "Canvas/Gameover/Crashed", "active": true})",
      nullptr},
+    {"ramp-select", "--scene RampSelect --seconds 0.5", "", nullptr},
+    {"ramp-level", "--scene Ramp --level 1 --seconds 1", "", nullptr},
+    {"ramp-finish", "--scene Ramp --level 1 --seconds 1",
+     R"({"t": 0.5, "type": "set", "path": "Canvas/Control", "active": false}
+{"t": 0.5, "type": "set", "path": "Canvas/Levelfinish", "active": true})",
+     nullptr},
+    {"ramp-failure", "--scene Ramp --level 1 --seconds 1",
+     R"({"t": 0.5, "type": "set", "path": "Canvas/Control", "active": false}
+{"t": 0.5, "type": "set", "path": "Canvas/Gameover", "active": true})",
+     nullptr},
 };
 
 void PrintTo(const Shape& s, std::ostream* os) {

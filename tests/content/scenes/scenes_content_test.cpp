@@ -141,9 +141,12 @@ TEST(ShippedContent, TheBuildListHasTheFixedPositionsAndNamedScenes) {
     ASSERT_GE(list.size(), 17u);
     EXPECT_EQ(list[0].path, "scenes/menu.json");
     EXPECT_EQ(list[2].path, "scenes/parking_select.json");
-    for (int i : {1, 3, 4, 5, 10, 14, 15})
+    for (int i : {1, 3, 5, 10, 14, 15})
         EXPECT_EQ(list[size_t(i)].path, "scenes/coming_soon.json") << "build index " << i;
+    EXPECT_EQ(list[4].path, "scenes/ramp_select.json");
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Parking"))].path, "scenes/parking.json");
+    ASSERT_GE(game.engine->buildIndexOf("Ramp"), 0);
+    EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Ramp"))].path, "scenes/ramp.json");
     for (const char* name : {"FreeMap", "Night", "Drift", "Stunt", "Race", "Free_0", "Free_1"}) {
         int i = game.engine->buildIndexOf(name);
         ASSERT_GE(i, 0) << name;
@@ -429,7 +432,7 @@ TEST(ShippedContent, StretchedArtKeepsItsCorners) {
 
 // The in-car panel (button_ic) belongs to the driving screen; elsewhere a back button is a
 // SceneButton that opens the menu, not an in-car panel with no car to drive.
-TEST(ShippedContent, OnlyTheDrivingScreenCarriesTheInCarPanel) {
+TEST(ShippedContent, OnlyTheDrivingScreensCarryTheInCarPanel) {
     Game game;
     for (const SceneFile& s : shippedScenes()) {
         ASSERT_TRUE(game.engine->loadSceneNow(s.name)) << s.path;
@@ -439,7 +442,7 @@ TEST(ShippedContent, OnlyTheDrivingScreenCarriesTheInCarPanel) {
                 if (c->typeName() == "button_ic")
                     panels.push_back(go.path());
         });
-        if (s.name == "Parking")
+        if (s.name == "Parking" || s.name == "Ramp")
             EXPECT_EQ(panels, std::vector<std::string>{"Canvas"}) << s.path;
         else
             EXPECT_TRUE(panels.empty()) << s.path << ": " << (panels.empty() ? "" : panels[0]);
