@@ -55,29 +55,29 @@ G = 9.81
 # over a 40 m run-up and keeps it there between the jumps.
 TOP_SPEED = 15.0
 # m/s: the speeds at the foot of a ramp that every jump is made for: from a player who lifted off a
-# little on the way up to more than held gas ever reaches there.
+# little on the way to a little more than held gas reaches there (10.5 to 11 m/s).
 LOW_FOOT = 9.5
 TOP_FOOT = 11.5
 CAR_BACK = 2.0  # m from the car's origin (midway between the axles) to its rear bumper
-CAR_FRONT = 2.15
+CAR_FRONT = 2.15  # m from the origin to the front bumper
 START_HEIGHT = 0.08  # m above the deck: the car drops onto its wheels at the start
 DEGREE = 0.1  # m: the ramp manager's tolerance on each axis around the pad
 # The car body's collider is 1.78 m wide; the channel leaves 0.09 m each side, so the car's centre
 # stays inside the pad's band as long as it is in the channel.
 CHANNEL_W = 1.96
 RAIL_H = 0.6  # m: the rails reach the body (its bottom is 0.22 m up)
-RAIL_T = 0.25
+RAIL_T = 0.25  # m: a rail's thickness
 FUNNEL_MOUTH = 6.5  # m between the rails where the funnel opens
 FUNNEL_L = 16.0  # m: long enough that a car glancing a rail is turned gently into the channel
-CHANNEL_L = 7.0
+CHANNEL_L = 7.0  # m: the channel, with the pad in its middle
 RUN_OFF = 14.0  # m of deck beyond the channel, so a finished car rolls out and stops
 DECK_W = 7.0  # m: the start deck and the landing decks
-RAMP_W = 4.6
+RAMP_W = 4.6  # m: narrower than the decks, so lining up for the jump matters
 DECK_T = 0.6  # m: thickness of a deck slab
 AFTER_LANDING = 16.0  # m of deck beyond the longest flight before what comes next
-LANDING_MARGIN = 0.6
+LANDING_MARGIN = 0.6  # m between the gap's far edge and the rear bumper of the shortest flight
 SEAM = 0.04  # m by which the course's slabs overlap
-MIN_GAP = 2.0  # m: less would not read as a jump  # m between the gap's far edge and the rear bumper of the shortest flight
+MIN_GAP = 2.0  # m: less would not read as a jump
 
 # What lies below: water just under the decks, or a quarry floor far below. The fail volume's top
 # is above either, so the car is in it before it reaches the water or the floor.

@@ -6,8 +6,8 @@
 // with the whole car on it; walking the middle line from the start to the pad finds deck under
 // every step, or a gap that a lip flies over; every point round the course that has no deck under
 // it falls into a volume tagged "fail"; and the channel's rails keep the car's centre within the
-// manager's tolerance of the pad. Then the shipped Ramp scene is played through the keys on levels
-// 1, 10, 20, 30 and 40, and must finish on the pad.
+// manager's tolerance of the pad. Then the shipped Ramp scene is played through the keys on every
+// level (held gas, taps of A and D to keep to the middle line), and must finish on the pad.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -488,7 +488,7 @@ TEST_P(RampDrive, HeldGasAndTheMiddleLineReachThePad) {
     EXPECT_FALSE(r.failed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sample, RampDrive, ::testing::Range(1, 41),
+INSTANTIATE_TEST_SUITE_P(EveryLevel, RampDrive, ::testing::Range(1, kLevels + 1),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "Level" + std::to_string(i.param);
                          });
