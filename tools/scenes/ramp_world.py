@@ -67,11 +67,14 @@ DEGREE = 0.1  # m: the ramp manager's tolerance on each axis around the pad
 CHANNEL_W = 1.96
 RAIL_H = 0.6  # m: the rails reach the body (its bottom is 0.22 m up)
 RAIL_T = 0.25  # m: a rail's thickness
-FUNNEL_MOUTH = 6.5  # m between the rails where the funnel opens
+# m between the rails where the funnel opens: as wide as the deck before it, so no car on that deck
+# meets a rail's blunt end.
+FUNNEL_MOUTH = 7.0
 FUNNEL_L = 16.0  # m: long enough that a car glancing a rail is turned gently into the channel
 CHANNEL_L = 7.0  # m: the channel, with the pad in its middle
 RUN_OFF = 14.0  # m of deck beyond the channel, so a finished car rolls out and stops
 DECK_W = 7.0  # m: the start deck and the landing decks
+FINISH_W = 7.8  # m: the last deck, which carries the funnel's rails outside the width of the others
 RAMP_W = 4.6  # m: narrower than the decks, so lining up for the jump matters
 DECK_T = 0.6  # m: thickness of a deck slab
 AFTER_LANDING = 16.0  # m of deck beyond the longest flight before what comes next
@@ -334,7 +337,7 @@ def lay_out(row):
     z_channel = z_funnel + FUNNEL_L
     z_pad = z_channel + CHANNEL_L / 2
     z_end = z_channel + CHANNEL_L + RUN_OFF
-    L.deck("finish", z, z_end, y)
+    L.deck("finish", z, z_end, y, FINISH_W)
     half_mouth, half_ch = FUNNEL_MOUTH / 2, CHANNEL_W / 2
     for s in (-1, 1):
         L.rails.append((s * half_mouth, z_funnel, s * half_ch, z_channel))
