@@ -7,12 +7,8 @@
 // fits its rectangle is measured with the same font in tests/content/localization; the PNGs stay in
 // the build folder (screens/tr-*.png) to be looked at.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -20,7 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/device/picture.h"
-#include "tests/support/screenshot.h"
+#include "tests/support/game_screenshot.h"
 
 namespace {
 
@@ -35,21 +31,15 @@ struct GameRun {
 };
 
 GameRun play(const std::string& name, int w, int h, const std::string& args) {
-    const std::string dir = kOut + "/data-" + name;
-    std::filesystem::remove_all(dir);  // a first start: nothing stored
-    std::filesystem::create_directories(dir);
-    const std::string png = kOut + "/" + name + ".png", dump = kOut + "/" + name + ".json";
-    std::filesystem::remove(png);
-    const std::string cmd = "env -u LC_ALL -u LC_MESSAGES LANG=tr_TR.UTF-8 " +
-                            std::string(OTOPARK_BINARY_DIR) + "/otopark --size " + std::to_string(w) + "x" +
-                            std::to_string(h) + " --data-dir " + dir + " --screenshot " + png + " --dump " +
-                            dump + " " + args + " > " + kOut + "/" + name + ".log 2>&1";
-    const int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
+    const std::string dump = kOut + "/" + name + ".json";
+    // A first start (nothing stored) on a phone whose locale is Turkish.
+    const oto::test::GameShot shot = oto::test::shootGame(
+        OTOPARK_BINARY_DIR, kOut, name,
+        "--size " + std::to_string(w) + "x" + std::to_string(h) + " --dump " + dump + " " + args,
+        "env -u LC_ALL -u LC_MESSAGES LANG=tr_TR.UTF-8", true);
+    EXPECT_EQ(shot.shot.width, w) << shot.png;
     GameRun run;
-    oto::test::Shot shot = oto::test::readShot(png);
-    EXPECT_EQ(shot.width, w) << png;
-    run.picture = shot.picture;
+    run.picture = shot.shot.picture;
     std::ifstream in(dump);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -77,17 +67,7 @@ std::map<std::string, std::string> shownTexts(const Json& dump) {
     return out;
 }
 
-double share(const Picture& p, int x0, int y0, int x1, int y1,
-             const std::function<bool(int, int, int)>& test) {
-    int hits = 0, all = 0;
-    for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
-            const uint8_t* c = p.pixel(x, y);
-            hits += test(c[0], c[1], c[2]) ? 1 : 0;
-            ++all;
-        }
-    return all ? double(hits) / all : 0;
-}
+using oto::test::share;
 
 bool orange(int r, int g, int b) {
     return r > 200 && g > 120 && g < 200 && b < 90;

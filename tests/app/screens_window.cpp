@@ -3,14 +3,11 @@
 // (the panels, the car, the HUD are where the layouts put them). The PNGs stay in the build folder
 // (screens/*.png) to be looked at.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
+#include <string>
 
 #include "platform/device/picture.h"
-#include "tests/support/screenshot.h"
+#include "tests/support/game_screenshot.h"
 
 namespace {
 
@@ -22,33 +19,11 @@ const std::string kOut = std::string(OTOPARK_BINARY_DIR) + "/screens";
 // that holds 30 fps: the pictures are the same as at 60 fps, and the software renderer draws half
 // as many of them.
 Picture screenshot(const std::string& name, const std::string& args) {
-    std::filesystem::create_directories(kOut + "/data-" + name);
-    std::string png = kOut + "/" + name + ".png";
-    std::filesystem::remove(png);
-    std::string cmd = std::string(OTOPARK_BINARY_DIR) +
-                      "/otopark --size 1280x720 --dt 0.0333333 --data-dir " + kOut + "/data-" + name +
-                      " --screenshot " + png + " " + args + " > " + kOut + "/" + name + ".log 2>&1";
-    int raw = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << cmd;
-    oto::test::Shot shot = oto::test::readShot(png);
-    EXPECT_GT(shot.width, 0) << png << " could not be read";
-    return shot.picture;
+    return oto::test::shootGame(OTOPARK_BINARY_DIR, kOut, name, "--size 1280x720 --dt 0.0333333 " + args)
+        .shot.picture;
 }
 
-// Share of the pixels in a box (x, y from the top-left, in 1280×720 pixels) that pass a test.
-double share(const Picture& p, int x0, int y0, int x1, int y1,
-             const std::function<bool(int, int, int)>& test) {
-    if (p.empty())
-        return 0;
-    int hits = 0, all = 0;
-    for (int y = std::max(0, y0); y < std::min(p.height, y1); ++y)
-        for (int x = std::max(0, x0); x < std::min(p.width, x1); ++x) {
-            const uint8_t* c = p.pixel(x, y);
-            hits += test(c[0], c[1], c[2]) ? 1 : 0;
-            ++all;
-        }
-    return all ? double(hits) / all : 0;
-}
+using oto::test::share;
 
 bool orange(int r, int g, int b) {
     return r > 200 && g > 120 && g < 200 && b < 90;
