@@ -2,6 +2,7 @@
 
 #include "game/player_data/utilities.h"
 #include "game/services/admanager.h"
+#include "platform/ui/rect_transform.h"
 
 namespace oto {
 
@@ -25,6 +26,22 @@ void ExtraRewardButton::Watch() {
         if (ExtraRewardButton* b = self.get())
             b->earned();
     });
+}
+
+void ExtraRewardButton::Arrange() {
+    auto* rt = dynamic_cast<RectTransform*>(transform());
+    if (!rt)
+        return;
+    if (!m_placeKnown) {
+        m_ownX = rt->anchoredPosition().x;
+        m_placeKnown = true;
+    }
+    const GameObject* other = partner.get();
+    const bool alone = other && !other->activeSelf();
+    Vector2 at = rt->anchoredPosition();
+    at.x = alone ? aloneX : m_ownX;
+    if (!(at == rt->anchoredPosition()))
+        rt->setAnchoredPosition(at);
 }
 
 void ExtraRewardButton::earned() {

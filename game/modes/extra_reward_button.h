@@ -9,6 +9,7 @@
 //
 // The panel's money label shows what this finish paid in all: the level's reward plus the extras.
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -30,6 +31,10 @@ class ExtraRewardButton : public Component {
     Ref<Text> moneyLabel;
     // The button's "+amount" caption; optional.
     Ref<Text> caption;
+    // The panel's other extra-reward button, optional: while it is hidden this one stands alone at
+    // `aloneX` (the middle of the pair), otherwise at its own place beside it.
+    Ref<GameObject> partner;
+    float aloneX = 0;
 
     // --- run-time state
     bool paid = false;  // this finish's extra is paid: the button is spent
@@ -38,9 +43,13 @@ class ExtraRewardButton : public Component {
     void Offer(int money);
     // The button's click: shows the rewarded video, if one is ready and nothing is paid yet.
     void Watch();
+    // Moves the button to its own place or alone to the middle, by whether `partner` is showing.
+    void Arrange();
 
   private:
     void earned();
+    bool m_placeKnown = false;
+    float m_ownX = 0;  // its own place's x, as the scene sets it
 };
 
 }  // namespace oto

@@ -152,6 +152,8 @@ void registerModeTypes() {
         .field("amount", &ExtraRewardButton::amount)
         .field("moneyLabel", &ExtraRewardButton::moneyLabel)
         .field("caption", &ExtraRewardButton::caption)
+        .field("partner", &ExtraRewardButton::partner)
+        .field("aloneX", &ExtraRewardButton::aloneX)
         .field("paid", &ExtraRewardButton::paid)
         .method("Watch", &ExtraRewardButton::Watch);
     r.addStatic("ExtraRewardButton.finishCount", &ExtraRewardButton::finishCount);

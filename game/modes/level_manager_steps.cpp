@@ -67,6 +67,9 @@ void OfferExtraRewards(Button* bonus, Button* win, int levelMoney) {
         if (auto* extra = win->GetComponent<ExtraRewardButton>(); extra && due)
             extra->Offer(ExtraRewardButton::kWinAmount);
     }
+    if (bonus)
+        if (auto* extra = bonus->GetComponent<ExtraRewardButton>())
+            extra->Arrange();  // alone in the middle when the win is not offered
 }
 
 }  // namespace oto::LevelManagerSteps

@@ -216,14 +216,18 @@ FINISH = "Canvas/Levelfinish"
 EXTRA = (440, 130)  # reference px: an extra-reward button
 
 
-def extra_reward_button(name, pos, title, colour):
+def extra_reward_button(name, pos, title, colour, partner=None):
     """An extra reward of the finish panel: a tap shows the rewarded video, which pays the amount
-    under the title (set when the panel opens)."""
+    under the title (set when the panel opens). With a `partner` button, this one moves to the
+    middle while the partner is not offered."""
     w, h = EXTRA
     path = FINISH + "/" + name
+    extra = {"type": "ExtraRewardButton", "moneyLabel": FINISH + "/Money", "caption": path + "/Amount"}
+    if partner:
+        extra.update(partner=FINISH + "/" + partner, aloneX=0)
     return node(name, rect(pos, EXTRA), [
         sliced("button_white", EXTRA, colour),
-        {"type": "ExtraRewardButton", "moneyLabel": FINISH + "/Money", "caption": path + "/Amount"},
+        extra,
         button_component(clicks=[call(path, "ExtraRewardButton", "Watch")])], [
         picture("Icon", "btn_play", rect((18, 4), (90, 90), anchor="left")),
         label("Title", title, rect((122, 26), (300, 46), anchor="left"), 32, NAVY, "MiddleLeft", bold=True),
@@ -244,7 +248,7 @@ def finish_panel():
         label("RewardTitle", "finish.reward", rect((0, 80), (600, 50)), 34, GREY),
         picture("Coin", "coin", rect((-80, 15), (76, 76))),
         label("Money", "0", rect((110, 15), (220, 80)), 56, ORANGE, "MiddleLeft", bold=True, literal=True),
-        extra_reward_button("Bonus", (-240, -115), "finish.bonus", ORANGE),
+        extra_reward_button("Bonus", (-240, -115), "finish.bonus", ORANGE, partner="Win"),
         extra_reward_button("Win", (240, -115), "finish.win", GREEN),
         round_button("Menu", (-400, -290), "btn_menu", gm("Menu"), "level.menu"),
         levels_button("LevelSelect", (-200, -290), gm("LevelSelect")),

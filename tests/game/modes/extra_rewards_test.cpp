@@ -11,6 +11,7 @@
 #include "game/services/services_types.h"
 #include "platform/core/prefs.h"
 #include "platform/physics/physics.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/platform/sdk/ads_test_support.h"
 
 namespace oto {
@@ -49,6 +50,10 @@ class ExtraRewards : public ads_test::AdsTest {
         money = GameObject::Create("Money")->AddComponent<Text>();
         bonus = extraButton("Bonus", panel);
         win = extraButton("Win", panel);
+        // Side by side as the panel lays them out; the bonus alone goes to the middle.
+        place(bonus, -240);
+        place(win, 240);
+        bonus->GetComponent<ExtraRewardButton>()->partner = win->gameObject();
         panel->SetActive(false);
 
         gm = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -68,6 +73,7 @@ class ExtraRewards : public ads_test::AdsTest {
 
     Button* extraButton(const char* name, GameObject* panel) {
         GameObject* go = GameObject::Create(name);
+        go->AddComponent<RectTransform>();
         go->transform()->SetParent(panel->transform());
         auto* extra = go->AddComponent<ExtraRewardButton>();
         extra->moneyLabel = money;
@@ -75,6 +81,10 @@ class ExtraRewards : public ads_test::AdsTest {
         b->onClick.AddListener([extra] { extra->Watch(); });  // the scene wires the click so
         return b;
     }
+    static void place(Button* b, float x) {
+        static_cast<RectTransform*>(b->transform())->setAnchoredPosition({x, -115});
+    }
+    static Vector2 at(Button* b) { return static_cast<RectTransform*>(b->transform())->anchoredPosition(); }
     // Parks: the car stands on the spot with plenty of time left.
     void park() {
         car->transform()->setPosition({10, 0, 20});
@@ -133,6 +143,10 @@ TEST_F(ExtraRewards, TheWinComesUpOnEveryThirdFinishAndPaysAThousand) {
         engine.frame();
         park();
         EXPECT_EQ(win->gameObject()->activeSelf(), c.offered) << c.finishesBefore;
+        // Alone, the bonus stands in the middle of the panel; with the win beside it, at its side.
+        EXPECT_EQ(at(bonus).x, c.offered ? -240.0f : 0.0f) << c.finishesBefore;
+        EXPECT_EQ(at(bonus).y, -115.0f);
+        EXPECT_EQ(at(win).x, 240.0f);
         EXPECT_EQ(ExtraRewardButton::finishCount, c.finishesBefore + 1);
     }
     ASSERT_TRUE(win->gameObject()->activeSelf());
