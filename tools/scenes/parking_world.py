@@ -47,12 +47,18 @@ DEGREE = 0.8
 ROUTE_MARGIN = 0.1
 SPOT_MARGIN = 0.25
 
-# A careful driver, for the time limits: walking pace forward, slower backwards, a pause at every
-# change of direction and to settle on the spot. The limit must leave THREE_STAR_LEFT seconds.
-CAREFUL_FORWARD = 3.0  # m/s
+# A careful driver, for the time limits: forward at the Parking scene's speed cap (its car is held
+# to 2.5 m/s forwards, 2.0 m/s backwards: PARK_SPEED_* in make_scenes.py), backwards slower than
+# the cap, a pause at every change of direction and to settle on the spot. A scripted driver doing
+# that through the keys in the game parks within about 1.5 s of this time (it accelerates, slows
+# down for the stops and starts half a second in). Every level's limit is at least TIME_MARGIN
+# beyond the careful time: the THREE_STAR_LEFT seconds that three stars need, and 4 s more for a
+# player's start and a correction or two, so a clean drive at the cap earns three stars.
+CAREFUL_FORWARD = 2.5  # m/s
 CAREFUL_REVERSE = 1.5  # m/s
 CAREFUL_PAUSE = 2.0  # s at each change of gear and at the end
 THREE_STAR_LEFT = 20.0  # s: the parking manager gives three stars for more than this left
+TIME_MARGIN = THREE_STAR_LEFT + 4.0  # s beyond the careful time, at least, in every level's limit
 
 # The car park (inside of the walls) and the clear middle the levels may use.
 LOT_X = 40.0  # half size, m
@@ -969,7 +975,8 @@ def careful_time(segments):
 #   bend       (lane) a bend in the cone lane, degrees
 #   show       a showcase level's set piece: "garage", "street", "row", "finale"
 #   at         preferred position of the level's middle in the park, (x, z); yaw: the level's turn
-# Time limits fall from 90 s to 40 s and rewards rise from 400 to 3,000 (see time_limit, reward).
+# Time limits fall from 90 s to about 45 s and rewards rise from 400 to 3,000 (see time_limits,
+# reward); a level's limit is set once its route is known (_placed_levels).
 def L(kind, approach, free, **kw):
     row = dict(kind=kind, approach=approach, free=free, run=10.0, side=1, left="car", right="car",
                back="cones", row=(), opposite=None, cars=1, radius=5.0, lateral=0.0, cones=0, bend=0.0,
@@ -1033,9 +1040,20 @@ LEVELS = [
 ]
 
 
-def time_limit(n):
-    """Seconds for level n (1-based): 90 at the first level down to 40 at the last."""
+def paced_limit(n):
+    """The pacing of the limits for level n (1-based): 90 s at the first level down to 40 s at the
+    last."""
     return int(round(90 - 50 * (n - 1) / (len(LEVELS) - 1)))
+
+
+def time_limits(careful):
+    """Whole seconds for every level, from the careful times of their routes (in level order): the
+    pacing, raised where it would leave a careful driver less than TIME_MARGIN beyond the route, and
+    then never rising from one level to the next."""
+    limits = [max(paced_limit(n), int(math.ceil(c + TIME_MARGIN))) for n, c in enumerate(careful, 1)]
+    for i in range(len(limits) - 2, -1, -1):
+        limits[i] = max(limits[i], limits[i + 1])
+    return limits
 
 
 def reward(n):
@@ -1048,7 +1066,6 @@ def reward(n):
 
 for _i, _row in enumerate(LEVELS):
     _row["n"] = _i + 1
-    _row["time"] = time_limit(_i + 1)
     _row["reward"] = reward(_i + 1)
 
 
@@ -1474,7 +1491,12 @@ def _world():
 def _placed_levels():
     if "levels" not in _cache:
         w = _world()
-        _cache["levels"] = [place_level(row, w.rects) for row in LEVELS]
+        placed = [place_level(row, w.rects) for row in LEVELS]
+        # The plans carry copies of the rows: the limit goes into both, the table and what the
+        # templates are written from.
+        for row, p, limit in zip(LEVELS, placed, time_limits([careful_time(p.segments) for p in placed])):
+            row["time"] = p.plan.row["time"] = limit
+        _cache["levels"] = placed
     return _cache["levels"]
 
 

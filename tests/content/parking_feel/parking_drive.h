@@ -222,9 +222,15 @@ struct DriveResult {
     double seconds = 0;     // level time used
 };
 
+// How fast the driver goes between the route's ends, m/s: a walking pace by default; 0 is as fast as
+// the car is let go (its controller's speed cap). It slows down towards every stop whatever the pace.
+struct Pace {
+    float forward = 1.5f, reverse = 1.1f;
+};
+
 class CarefulDriver {
   public:
-    explicit CarefulDriver(Session& s) : m_s(s) {}
+    explicit CarefulDriver(Session& s, Pace pace = {}) : m_s(s), m_pace(pace) {}
 
     // Holds or lets go of a key, sending only the changes.
     void hold(KeyCode k, bool down) {
@@ -299,7 +305,9 @@ class CarefulDriver {
   private:
     void followSegment(const RouteSegment& seg, DriveResult& r, double start, double limit) {
         const std::vector<Vector2>& pts = seg.axle;
-        const float cruise = seg.forward ? 1.5f : 1.1f;
+        float cruise = seg.forward ? m_pace.forward : m_pace.reverse;
+        if (cruise <= 0.0f && m_s.controller)
+            cruise = seg.forward ? m_s.controller->maxSpeedForward : m_s.controller->maxSpeedReverse;
         const float lookahead = seg.forward ? 2.2f : 1.8f;
         const Vector2 endDir = glm::normalize(pts.back() - pts[pts.size() - 2]);
         size_t near = 0;
@@ -340,14 +348,15 @@ class CarefulDriver {
     }
 
     Session& m_s;
+    Pace m_pace;
     std::map<int, bool> m_held;
 };
 
-inline DriveResult carefulDrive(int level) {
+inline DriveResult carefulDrive(int level, Pace pace = {}) {
     Session s(level);
     if (!s.loaded)
         return {};
-    CarefulDriver driver(s);
+    CarefulDriver driver(s, pace);
     DriveResult r = driver.drive(readRoute(level));
     r.stars = 0;
     if (r.finished) {

@@ -49,9 +49,12 @@ constexpr int kLevels = 40;
 constexpr float kSpotMargin = 0.25f;   // m around the car at the spot and at the start
 constexpr float kRouteMargin = 0.10f;  // m around the car along the way
 constexpr float kFloor = 0.05f;        // the car's box starts this high: the ground is not an obstacle
-// A careful driver: walking pace forwards, slower backwards, a pause at each change of direction and
-// to settle on the spot. The manager gives three stars for more than 20 s left.
-constexpr double kForward = 3.0, kReverse = 1.5, kPause = 2.0, kThreeStarsLeft = 20.0;
+// A careful driver: forwards at the Parking scene's speed cap (parkingSpeedCap below), slower
+// backwards, a pause at each change of direction and to settle on the spot. The manager gives three
+// stars for more than 20 s left.
+constexpr double kReverse = 1.5, kPause = 2.0, kThreeStarsLeft = 20.0;
+// Seconds a player may lose to the start and a correction or two and still earn three stars.
+constexpr double kPlayerSlack = 3.0;
 constexpr int kStartMoney = 17500;
 
 Json readJson(const std::string& path) {
@@ -84,6 +87,7 @@ struct LevelNote {
     float free = 0;
     Pose spot, start;
     int timer = 0, reward = 0;
+    double carefulSeconds = 0;  // the generator's careful time for the route
     std::vector<Segment> route;
 };
 
@@ -107,6 +111,7 @@ LevelNote readNote(int n) {
     note.start = poseOf(j["start"]);
     note.timer = j["timer"];
     note.reward = j["reward"];
+    note.carefulSeconds = j.value("careful_seconds", 0.0);
     for (const Json& s : j["route"]) {
         Segment seg;
         seg.forward = s["gear"] == "D";
@@ -237,13 +242,31 @@ std::string poseText(const Pose& p) {
     return ss.str();
 }
 
+// The forward speed cap of the car in the shipped Parking scene (its VehicleController's
+// maxSpeedForward), m/s; 0 when the scene does not set one.
+double parkingSpeedCap() {
+    static const double cap = [] {
+        Json scene = readJson(kAssets + "/scenes/parking.json");
+        if (scene.is_discarded())
+            return 0.0;
+        for (const Json& o : scene["objects"])
+            if (o.value("name", "") == "Car_0 (1)")
+                for (const Json& c : o.value("components", Json::array()))
+                    if (c.value("type", "") == "VehicleController" && c.contains("maxSpeedForward"))
+                        return c["maxSpeedForward"].get<double>();
+        return 0.0;
+    }();
+    return cap;
+}
+
 double carefulSeconds(const LevelNote& note) {
+    const double forward = parkingSpeedCap();
     double t = 0;
     for (const Segment& s : note.route) {
         double length = 0;
         for (size_t i = 1; i < s.poses.size(); ++i)
             length += std::hypot(s.poses[i].x - s.poses[i - 1].x, s.poses[i].z - s.poses[i - 1].z);
-        t += length / (s.forward ? kForward : kReverse) + kPause;
+        t += length / (s.forward ? forward : kReverse) + kPause;
     }
     return t;
 }
@@ -367,7 +390,12 @@ TEST_P(ParkingLevel, TheCarefulRouteFromTheStartReachesTheSpotTouchingNothing) {
 TEST_P(ParkingLevel, TheTimeLimitLeavesACarefulDriverThreeStars) {
     const LevelNote& n = note();
     ASSERT_EQ(n.number, GetParam());
-    EXPECT_LT(carefulSeconds(n) + kThreeStarsLeft, double(n.timer))
+    ASSERT_GT(parkingSpeedCap(), 0.5) << "the Parking scene's car has no forward speed cap";
+    ASSERT_LT(parkingSpeedCap(), 5.0);
+    // The generator planned the level's time for the same driver at the same cap.
+    EXPECT_NEAR(n.carefulSeconds, carefulSeconds(n), 0.05)
+        << "the level was planned for another pace than the scene's cap of " << parkingSpeedCap() << " m/s";
+    EXPECT_LT(carefulSeconds(n) + kThreeStarsLeft + kPlayerSlack, double(n.timer))
         << "a careful driver needs " << carefulSeconds(n) << " s of the " << n.timer << " s";
 }
 
@@ -399,12 +427,17 @@ INSTANTIATE_TEST_SUITE_P(AllLevels, ParkingLevel, ::testing::Range(1, kLevels + 
                              return std::string(buf);
                          });
 
-TEST(ParkingLevels, TimeLimitsFallFrom90To40SecondsAndRewardsRiseTo3000) {
+TEST(ParkingLevels, TimeLimitsFallFrom90SecondsToATightFinaleAndRewardsRiseTo3000) {
     const auto& all = notes();
     ASSERT_EQ(all.size(), size_t(kLevels));
     EXPECT_EQ(all.front().timer, 90);
-    EXPECT_GE(all.back().timer, 38);
-    EXPECT_LE(all.back().timer, 42);
+    EXPECT_GE(all.back().timer, 40);
+    EXPECT_LE(all.back().timer, 50);
+    // The finale is tight: three stars there need a clean drive at the car park's pace, with no
+    // more than a few seconds to spare.
+    EXPECT_LT(double(all.back().timer), carefulSeconds(all.back()) + kThreeStarsLeft + 8.0)
+        << "a careful driver needs " << carefulSeconds(all.back()) << " s of the " << all.back().timer
+        << " s";
     EXPECT_GE(all.front().reward, 200) << "a few hundred at the first level";
     EXPECT_LE(all.front().reward, 600);
     EXPECT_GE(all.back().reward, 2700);
