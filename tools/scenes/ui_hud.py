@@ -141,13 +141,19 @@ def sensor_bar():
     ], active=False)
 
 
+OBJECTIVE = (640, 108)  # reference px: the objective strip, room for two lines
+
+
 def objective():
-    """The level's one-line objective at the start ("Level 9 — back into the bay"), under the mirror;
-    ParkingObjective writes the line and fades it out."""
+    """The level's one-line objective at the start ("Level 9 — back into the bay"), low in the middle
+    between the wheel and the pedals: there it covers only the ground behind the car, in the chase
+    view and in the view from above alike, while the bay ahead stays in sight. Its width keeps it
+    clear of the D/R buttons in either wheel layout. ParkingObjective writes the line and fades it
+    out."""
     # A neutral dark strip, not the panels' navy: it is a line over the scene, not a panel.
-    return node("Objective", rect((0, -238), (1000, 90), anchor="top"), None, [
-        node("Back", stretch(), [sliced("rounded_white", (1000, 90), alpha("#101010", 0.6), raycast=False)]),
-        label("Line", "", stretch(16), 44, WHITE, bold=True, literal=True),
+    return node("Objective", rect((0, 30), OBJECTIVE, anchor="bottom", pivot=(0.5, 0)), None, [
+        node("Back", stretch(), [sliced("rounded_white", OBJECTIVE, alpha("#101010", 0.6), raycast=False)]),
+        label("Line", "", stretch(12), 32, WHITE, bold=True, literal=True),
     ])
 
 

@@ -3,13 +3,17 @@
 // lights, the parking sensor, the cones that topple and the views from above and looking back.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "game/controls/camera_controller.h"
 #include "game/level_flow/ui_clicks.h"
 #include "game/modes/parking_cues.h"
 #include "game/vehicle/parking_sensor.h"
 #include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/ui/rect_transform.h"
 #include "tests/content/parking_feel/parking_drive.h"
 
 namespace oto::parking_drive {
@@ -134,6 +138,52 @@ TEST(ParkingCues, TheObjectiveLineNamesTheLevelAndItsManoeuvreThenFades) {
         s.seconds(o->seconds + o->fadeSeconds + 0.2);
         EXPECT_FALSE(o->group->activeSelf()) << "gone once it has faded";
     }
+}
+
+// While the objective shows, in the chase view and in the view from above, the bay with its back
+// cones and the car stay in sight: none of them lies under the objective's strip.
+TEST(ParkingCues, TheObjectiveLeavesTheBayAndTheCarInSightInBothViews) {
+    Session s(1);
+    ASSERT_TRUE(s.loaded);
+    ParkingObjective* o = find<ParkingObjective>(s);
+    ASSERT_NE(o, nullptr);
+    Camera* eye = s.engine->find("CameraRig/Main Camera")->GetComponent<Camera>();
+    ASSERT_NE(eye, nullptr);
+    auto* strip = dynamic_cast<RectTransform*>(o->group->transform());
+    ASSERT_NE(strip, nullptr);
+    auto checkView = [&](const char* view) {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(o->group->activeInHierarchy()) << "still showing";
+        const Rect r = strip->screenRect();
+        const Vector3 spot = s.manager->finish->transform()->position();
+        const Vector3 car = s.position();
+        const Vector3 nose = s.body->rotation() * Vec3::forward();
+        const Vector3 side = Vec3::Cross(Vec3::up(), nose);
+        std::vector<Vector3> points;
+        // The bay (2.5 x 5 m) and its back cones 1.8 m beyond its middle, and the car's footprint,
+        // every half metre.
+        for (float x = -1.25f; x <= 1.25f; x += 0.5f)
+            for (float z = -2.5f; z <= 2.5f; z += 0.5f)
+                points.push_back(spot + Vector3(x, 0, z));
+        for (float x = -1.5f; x <= 1.5f; x += 0.5f)
+            points.push_back(spot + Vector3(x, 0, 1.8f));
+        for (float a = -2.0f; a <= 2.0f; a += 0.5f)
+            for (float b = -0.9f; b <= 0.9f; b += 0.45f)
+                points.push_back(car + nose * a + side * b);
+        for (const Vector3& p : points) {
+            const Vector3 v = eye->WorldToScreenPoint(p);
+            EXPECT_FALSE(strip->containsScreenPoint(Vector2(v.x, v.y)))
+                << "(" << p.x << ", " << p.z << ") lies under the objective at " << v.x << ", " << v.y
+                << " in " << r.x << ".." << r.xMax() << " x " << r.y << ".." << r.yMax();
+        }
+    };
+    s.seconds(1.0);
+    checkView("chase");
+    s.key(KeyCode::T, true);
+    s.frame();
+    s.key(KeyCode::T, false);
+    s.frame();
+    checkView("from above");
 }
 
 TEST(ParkingCues, TheSecondsLeftStandBesideTheTimeBar) {
