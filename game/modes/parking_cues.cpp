@@ -12,6 +12,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/render/camera.h"
 
 namespace oto {
 
@@ -26,10 +27,26 @@ void ParkingBay::Start() {
                     if (child->gameObject()->name == "Markings")
                         markings = child->gameObject()->GetComponent<MeshRenderer>();
     }
+    m_lit.clear();
     if (MeshRenderer* r = markings.get()) {
+        const std::vector<std::shared_ptr<Material>> shared = r->sharedMaterials;
         std::vector<Material*> own = r->materials();
-        if (glowSlot >= 0 && glowSlot < int(own.size()) && own[size_t(glowSlot)])
+        if (glowSlot >= 0 && glowSlot < int(own.size()) && own[size_t(glowSlot)]) {
             levelColor = own[size_t(glowSlot)]->GetColor("_Color");
+            m_lit.push_back({r, size_t(glowSlot)});
+            // The signs under the markings light up with them where they wear the same material.
+            const std::shared_ptr<Material> glow = shared[size_t(glowSlot)];
+            for (MeshRenderer* sign : r->gameObject()->GetComponentsInChildren<MeshRenderer>(true)) {
+                if (sign == r)
+                    continue;
+                const std::vector<std::shared_ptr<Material>> theirs = sign->sharedMaterials;
+                std::vector<Material*> copies = sign->materials();
+                for (size_t i = 0; i < theirs.size() && i < copies.size(); ++i)
+                    if (copies[i] && theirs[i] && glow &&
+                        (theirs[i] == glow || theirs[i]->name == glow->name))
+                        m_lit.push_back({sign, i});
+            }
+        }
     }
 }
 
@@ -52,11 +69,49 @@ void ParkingBay::Update() {
         lit = target;
     if (lit == before)
         return;
-    if (MeshRenderer* r = markings.get()) {
-        std::vector<Material*> own = r->materials();
-        if (glowSlot >= 0 && glowSlot < int(own.size()) && own[size_t(glowSlot)])
-            own[size_t(glowSlot)]->SetColor("_Color", Color::Lerp(levelColor, insideColor, lit));
-    }
+    for (const LitSlot& l : m_lit)
+        if (MeshRenderer* r = l.renderer.get()) {
+            std::vector<Material*> own = r->materials();
+            if (l.slot < own.size() && own[l.slot])
+                own[l.slot]->SetColor("_Color", Color::Lerp(levelColor, insideColor, lit));
+        }
+}
+
+// ---- signs on the ground ---------------------------------------------------------------------------
+
+bool GroundSign::TurnedFor(const Vector3& screenUp, float signHeading, bool turnedNow) {
+    const Vector2 up(screenUp.x, screenUp.z);
+    const float len = glm::length(up);
+    if (len < 1e-4f)
+        return turnedNow;  // looking straight along the ground's normal with no up: keep as it is
+    const float h = signHeading * Mathf::Deg2Rad;
+    const float along = glm::dot(up / len, Vector2(std::sin(h), std::cos(h)));
+    // A little play around side-on views, so the sign does not flap as the camera swings past.
+    constexpr float kPlay = 0.2f;
+    if (turnedNow)
+        return along < kPlay;
+    return along < -kPlay;
+}
+
+void GroundSign::Start() {
+    heading = transform()->eulerAngles().y;
+    turned = false;
+}
+
+void GroundSign::LateUpdate() {
+    const Camera* cam = Camera::main();
+    if (!cam)
+        return;
+    // The picture's up, along the ground: a camera looking along the ground reads the sign from its
+    // forward; one looking straight down from its up.
+    const Transform* view = cam->transform();
+    const Vector3 up = view->up() + view->forward();
+    const bool want = TurnedFor(up, heading, turned);
+    if (want == turned)
+        return;
+    turned = want;
+    const Vector3 e = transform()->eulerAngles();
+    transform()->setEulerAngles({e.x, heading + (turned ? 180.0f : 0.0f), e.z});
 }
 
 // ---- the objective ---------------------------------------------------------------------------------
@@ -192,6 +247,9 @@ void registerParkingCueTypes() {
         .field("lit", &ParkingBay::lit)
         .field("levelColor", &ParkingBay::levelColor)
         .field("markings", &ParkingBay::markings);
+    r.component<GroundSign>("GroundSign")
+        .field("heading", &GroundSign::heading)
+        .field("turned", &GroundSign::turned);
     r.component<ParkingObjective>("ParkingObjective")
         .field("label", &ParkingObjective::label)
         .field("group", &ParkingObjective::group)

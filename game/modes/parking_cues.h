@@ -27,9 +27,9 @@ class ParkingLevelInfo : public Component {
     std::string kind = "forward";
 };
 
-// The bay's lit markings (the level's "Markings" beside its "finish") take `insideColor` while the
-// manager's finish test holds (GameManager::EndGameState) and go back to the level's own colour
-// when it no longer does; entering plays `tick` once.
+// The bay's lit markings (the level's "Markings" beside its "finish", and the signs under it) take
+// `insideColor` while the manager's finish test holds (GameManager::EndGameState) and go back to
+// the level's own colour when it no longer does; entering plays `tick` once.
 class ParkingBay : public Component {
   public:
     Ref<GameManager> manager;
@@ -49,6 +49,32 @@ class ParkingBay : public Component {
 
     void Start() override;
     void Update() override;
+
+  private:
+    // The lit material slots: the markings' glow slot and the same material on the signs under them.
+    struct LitSlot {
+        Ref<MeshRenderer> renderer;
+        size_t slot = 0;
+    };
+    std::vector<LitSlot> m_lit;
+};
+
+// A sign painted flat on the ground (a letter) that reads upright to whoever looks at it: when the
+// main camera looks at it from the far side (its picture's "up" along the ground points against the
+// sign's own up, its heading), the sign turns half round about its middle, and back again. Chase
+// cameras look along the ground; the view from above looks down with the car's nose up the screen;
+// both count by the same rule.
+class GroundSign : public Component {
+  public:
+    // Run-time state.
+    float heading = 0;    // degrees: the way the sign reads as placed
+    bool turned = false;  // turned half round from that
+
+    void Start() override;
+    void LateUpdate() override;
+    // Whether a camera whose picture's up, along the ground, is `screenUp` should see the sign
+    // turned; `turnedNow` holds unless the view is clearly on the other side.
+    static bool TurnedFor(const Vector3& screenUp, float signHeading, bool turnedNow);
 };
 
 // The objective line at the start: "Level 9 — back into the bay", shown for `seconds`, then faded.

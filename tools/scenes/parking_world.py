@@ -1530,6 +1530,42 @@ def level_prefab_paths():
     return ["%s/level_%02d.json" % (LEVEL_DIR, i + 1) for i in range(len(LEVELS))]
 
 
+def reverse_mark(placed):
+    """Where a reverse level's "reverse in" arrow lies: in the aisle, 1.5 m before the bay's mouth."""
+    sx, sz, sh = placed.spot
+    fx, fz = fwd(sh)
+    length = placed.plan.spot_size[0]
+    return sx + fx * (length / 2 + 1.5), sz + fz * (length / 2 + 1.5)
+
+
+REVERSE_SIGN_MESH = LEVEL_MESH_DIR + "/reverse_sign.obj"
+REVERSE_SIGN_SIZE = 0.9  # m: the painted R's height
+
+
+def reverse_sign_mesh():
+    """The painted R of the reverse levels, centred on its object and upright for a reader facing +Z;
+    the game turns it (GroundSign) to face whoever looks at it."""
+    m = Mesh()
+    letter_r(m, 0.0, 0.0, 0.0, REVERSE_SIGN_SIZE, GLOW, SPOT_LINE_Y, "glow")
+    return m
+
+
+def reverse_sign(placed):
+    """The R beside the "reverse in" arrow, as a child of the level's markings: it lies flat on the
+    ground and GroundSign turns it half round when the camera looks at it from the other side (the
+    chase camera looking back as the car reverses, against the view from above with the car's nose
+    up the screen)."""
+    sx, sz, sh = placed.spot
+    fx, fz = fwd(sh)
+    rx, rz = fz, -fx
+    mx, mz = reverse_mark(placed)
+    return {"name": "ReverseSign",
+            "transform": {"position": [num(mx + rx * 1.25), 0, num(mz + rz * 1.25)], "rotation": [0, num(sh % 360), 0]},
+            "components": [{"type": "MeshFilter", "mesh": REVERSE_SIGN_MESH},
+                           {"type": "MeshRenderer", "materials": [MAT_DIR + "/marking_glow.json"], "castShadows": False},
+                           {"type": "GroundSign"}]}
+
+
 def level_mesh(placed):
     """The level's markings: white bay lines, the spot's coloured bay, its outline, the arrow showing
     which way the car should face and the square the finish test accepts; the kerb of a street."""
@@ -1571,12 +1607,10 @@ def level_mesh(placed):
     ax, az = sx + fx * (length / 2 - 1.15), sz + fz * (length / 2 - 1.15)
     arrow(m, ax, az, sh, 1.3, GLOW, SPOT_LINE_Y, "glow")
     if plan.row["kind"] == "reverse":
-        # "Reverse in": in the aisle before the bay's mouth, an arrow pointing into the bay and an R.
-        # The R stands upright for a car facing out of the bay, as it does while it backs in: so it
-        # reads in the view from above (the nose up the screen) and in the chase view behind it.
-        mx, mz = sx + fx * (length / 2 + 1.5), sz + fz * (length / 2 + 1.5)
+        # "Reverse in": in the aisle before the bay's mouth, an arrow pointing into the bay; the R
+        # beside it is an object of its own (reverse_sign), turned to read upright in every view.
+        mx, mz = reverse_mark(placed)
         arrow(m, mx, mz, (sh + 180) % 360, 1.6, GLOW, SPOT_LINE_Y, "glow")
-        letter_r(m, mx + rx * 1.25, mz + rz * 1.25, sh, 0.9, GLOW, SPOT_LINE_Y, "glow")
     if plan.row["show"] == "finale":
         # A chequered start line across the car's way at the start.
         x0, z0, h0 = placed.start
@@ -1619,6 +1653,8 @@ def level_template(placed):
             {"type": "MeshRenderer", "materials": [MAT_DIR + "/lowpoly.json", MAT_DIR + "/marking_glow.json"],
              "castShadows": False}]},
     ]
+    if row["kind"] == "reverse":
+        children[-1]["children"] = [reverse_sign(placed)]
     if placed.kerbs:
         children.append({"name": "Kerb", "components": [
             box_collider((x, KERB_HEIGHT / 2, z), (sx, KERB_HEIGHT, sz)) for x, z, sx, sz in placed.kerbs]})
@@ -1668,6 +1704,7 @@ def write_level_prefabs(assets_dir):
     for group in WORLD_GROUPS:
         w.mesh(group).write_obj(os.path.join(assets_dir, MESH_DIR, "world_%s.obj" % group.lower()), ["main"])
     write_json(os.path.join(assets_dir, WORLD_PREFAB), world_objects()[0])
+    reverse_sign_mesh().write_obj(os.path.join(assets_dir, REVERSE_SIGN_MESH), ["glow"])
     for placed, path in zip(_placed_levels(), level_prefab_paths()):
         n = placed.plan.row["n"]
         level_mesh(placed).write_obj(os.path.join(assets_dir, LEVEL_MESH_DIR, "level_%02d.obj" % n),

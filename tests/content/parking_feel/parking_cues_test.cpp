@@ -348,6 +348,99 @@ TEST(ParkingCues, TheViewFromAboveAndTheChaseViewLookingBackWhileReversing) {
     s.key(KeyCode::W, false);
 }
 
+// Whether a sign painted on the ground reads upright to the main camera: the sign's own up (its
+// forward along the ground) and the picture's up along the ground agree.
+float readsUpright(Session& s, const Transform* sign) {
+    const Transform* eye = s.engine->find("CameraRig/Main Camera")->transform();
+    Vector3 up = eye->up() + eye->forward();
+    up.y = 0;
+    Vector3 letter = sign->forward();
+    letter.y = 0;
+    return glm::dot(glm::normalize(up), glm::normalize(letter));
+}
+
+TEST(ParkingCues, TheReverseSignReadsUprightFromAboveAndInTheViewLookingBack) {
+    Session s(9);  // back straight into a bay behind the start
+    ASSERT_TRUE(s.loaded);
+    s.seconds(1.0);
+    GroundSign* sign = find<GroundSign>(s);
+    ASSERT_NE(sign, nullptr) << "the R beside the reverse-in arrow";
+    ASSERT_NE(sign->GetComponent<MeshRenderer>(), nullptr);
+    const Transform* t = sign->transform();
+    EXPECT_LT(std::fabs(t->position().y), 0.01f) << "flat on the ground";
+    EXPECT_GT(readsUpright(s, t), 0.5f) << "the chase view at the start, the nose out of the bay";
+
+    s.key(KeyCode::T, true);
+    s.frame();
+    s.key(KeyCode::T, false);
+    s.frame();
+    EXPECT_GT(readsUpright(s, t), 0.9f) << "from above, the car's nose up the screen";
+    EXPECT_FALSE(sign->turned);
+    s.key(KeyCode::T, true);
+    s.frame();
+    s.key(KeyCode::T, false);
+    s.frame();
+
+    // Backing towards the bay, the chase view looks the way the car goes: the sign turns round.
+    s.key(KeyCode::R, true);
+    s.frame();
+    s.key(KeyCode::R, false);
+    s.key(KeyCode::W, true);
+    s.seconds(2.5);
+    ASSERT_TRUE(find<CameraController>(s)->lookingBack);
+    s.seconds(1.0);  // the view has swung round
+    EXPECT_TRUE(sign->turned);
+    EXPECT_GT(readsUpright(s, t), 0.5f) << "looking back over the boot towards the bay";
+    const Vector3 middle = t->position();
+    s.key(KeyCode::W, false);
+
+    // From above again while backing: the nose is up the screen once more, and so is the sign's top.
+    s.key(KeyCode::T, true);
+    s.frame();
+    s.key(KeyCode::T, false);
+    s.frame();
+    EXPECT_GT(readsUpright(s, t), 0.9f);
+    EXPECT_FALSE(sign->turned);
+    EXPECT_LT(glm::distance(t->position(), middle), 1e-3f) << "it turns about its own middle";
+
+    // On the spot the sign lights up green with the bay's outline.
+    ParkingBay* bay = find<ParkingBay>(s);
+    ASSERT_NE(bay, nullptr);
+    const Vector3 spot = s.manager->finish->transform()->position();
+    s.key(KeyCode::S, true);
+    s.placeCar(spot.x, spot.z, s.heading());
+    s.seconds(1.0);
+    EXPECT_TRUE(bay->inside);
+    const Color lit = sign->GetComponent<MeshRenderer>()->materials()[0]->GetColor("_Color");
+    EXPECT_NEAR(lit.g, bay->insideColor.g, 0.02f);
+    EXPECT_NEAR(lit.b, bay->insideColor.b, 0.02f);
+}
+
+TEST(ParkingCues, AGroundSignTurnsOnlyWhenTheViewIsClearlyFromTheOtherSide) {
+    struct Case {
+        Vector3 screenUp;
+        float heading;
+        bool turnedNow, turned;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {{0, 0.3f, 1}, 0, false, false},     // reading along its heading
+        {{0, 0.3f, -1}, 0, false, true},     // from the far side
+        {{0, 0.3f, -1}, 0, true, true},
+        {{0, 0.3f, 1}, 0, true, false},      // back round
+        {{1, 0, 0.1f}, 0, false, false},     // side on: stays as it is either way
+        {{1, 0, -0.1f}, 0, true, true},
+        {{1, 0, 0}, 90, false, false},       // heading 90 faces +x
+        {{-1, 0, 0}, 90, false, true},
+        {{0, 1, 0}, 0, true, true},          // no up along the ground: as it is
+        {{0, 1, 0}, 0, false, false},
+    };
+    // clang-format on
+    for (const Case& c : cases)
+        EXPECT_EQ(GroundSign::TurnedFor(c.screenUp, c.heading, c.turnedNow), c.turned)
+            << c.screenUp.x << ", " << c.screenUp.z << " heading " << c.heading << " turned " << c.turnedNow;
+}
+
 TEST(ParkingCues, TheMirrorAndItsFrameStepAsideForThePanelsAndComeBackOnContinue) {
     const char* parts[] = {"Canvas/Mirror", "Canvas/MirrorFrame", "Car_0 (1)/Mirror/MirrorCam"};
     struct Case {
