@@ -9,6 +9,7 @@
 #include "game/menu/menu_types.h"
 #include "game/missions/mission_types.h"
 #include "game/modes/game_manager.h"
+#include "game/modes/manager_lap.h"
 #include "game/modes/parking_cues.h"
 #include "game/modes/ramps_menu.h"
 #include "game/services/services_types.h"
@@ -44,6 +45,7 @@ void registerAllTypes() {
     registerGearboxTypes();
     registerMissionTypes();
     registerModeTypes();
+    registerLapTypes();
     registerParkingCueTypes();
     registerRampsMenuType();
     registerServicesTypes();

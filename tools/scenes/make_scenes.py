@@ -31,6 +31,7 @@ try:
 except ImportError:  # the parking area is written by its own program; the scenes build without it
     parking_world = None
 import ramp_world  # noqa: E402
+import lap_world  # noqa: E402
 
 CAR_PREFAB = "prefabs/cars/car_0.json"
 # The car park's speed limits, m/s, on the Parking scene's car (the car itself is tuned for the road:
@@ -57,8 +58,9 @@ BUILD = [
     ("CareerSelect", COMING_SOON),                    # 3
     ("RampSelect", "scenes/ramp_select.json"),        # 4
 ] + [("Spare%d" % i, COMING_SOON) for i in range(5, 15)] + [
-    ("LapSelect", COMING_SOON),                       # 15
+    ("LapSelect", "scenes/lap_select.json"),          # 15
     ("Parking", "scenes/parking.json"),               # 16
+    ("Lap", "scenes/lap.json"),
     ("FreeMap", COMING_SOON),
     ("Night", COMING_SOON),
     ("Drift", COMING_SOON),
@@ -240,6 +242,8 @@ def main():
         "scenes/parking.json": parking_scene(assets, car_exists),
         "scenes/ramp_select.json": ramp_world.ramp_texts(ui_select.select_scene(ui_select.RAMP)),
         "scenes/ramp.json": ramp_world.ramp_scene(assets, car_exists, parking_scene(assets, car_exists)),
+        "scenes/lap_select.json": lap_world.select_scene(ui_select.select_scene(ui_select.LAP)),
+        "scenes/lap.json": lap_world.lap_scene(parking_scene(assets, car_exists), assets),
         COMING_SOON: coming_soon_scene(),
     }
     for rel, data in scenes.items():

@@ -17,7 +17,7 @@ MODES = [
     ("Parking", "mode.parking", "icon_parking", "Parking", True),
     ("Career", "mode.career", "icon_career", "Career", False),
     ("Checkpoint", "mode.checkpoint", "icon_checkpoint", "Checkpoint", False),
-    ("Lap", "mode.lap", "icon_lap", "Lap", False),
+    ("Lap", "mode.lap", "icon_lap", "Lap", True),
     ("Ramp", "mode.ramp", "icon_ramp", "Ramp", False),
     ("Free", "mode.free", "icon_free", "Free", False),
     ("Drift", "mode.drift", "icon_drift", "Drift_Mode", False),

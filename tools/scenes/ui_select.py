@@ -24,6 +24,7 @@ GRID_TOP = 300  # reference px from the top of the screen to the top of the grid
 SelectMode = namedtuple("SelectMode", "scene button lock_prefix icon title stars")
 PARKING = SelectMode("ParkingSelect", "Level_Park", "p_", "icon_parking", "mode.parking", True)
 RAMP = SelectMode("RampSelect", "Level_Ramps", "ramps_", "icon_ramp", "mode.ramp", False)
+LAP = SelectMode("LapSelect", "Level_Lap", "lap_", "icon_lap", "mode.lap", False)
 
 
 def star_textures(k):
