@@ -15,8 +15,11 @@ inline constexpr const char* objectiveForward = "objective.forward";
 inline constexpr const char* objectiveReverse = "objective.reverse";
 inline constexpr const char* objectiveParallel = "objective.parallel";
 inline constexpr const char* secondsLeft = "hud.seconds_left";
+// The lap level's objective line: a whole lap, or a sprint from out on the circuit to the line.
+inline constexpr const char* lapObjectiveLap = "lap.objective_lap";
+inline constexpr const char* lapObjectiveSprint = "lap.objective_sprint";
 
-inline constexpr std::array kUsedByCode{thousands,        driftPoints,       objectiveForward,
-                                        objectiveReverse, objectiveParallel, secondsLeft};
+inline constexpr std::array kUsedByCode{thousands,         driftPoints, objectiveForward, objectiveReverse,
+                                        objectiveParallel, secondsLeft, lapObjectiveLap,  lapObjectiveSprint};
 
 }  // namespace oto::LocalizationKeys

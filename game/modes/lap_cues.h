@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "game/localization/localization_keys.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
@@ -29,8 +30,8 @@ class LapObjective : public Component {
   public:
     Ref<Text> label;
     Ref<GameObject> group;  // shown with the line, hidden when it has faded
-    std::string lapKey = "lap.objective_lap";
-    std::string sprintKey = "lap.objective_sprint";
+    std::string lapKey = LocalizationKeys::lapObjectiveLap;
+    std::string sprintKey = LocalizationKeys::lapObjectiveSprint;
     float seconds = 4.0f;
     float fadeSeconds = 0.6f;
 
@@ -47,7 +48,7 @@ class LapTimeLeft : public Component {
   public:
     Ref<Manager_Lap> manager;
     Ref<Text> label;
-    std::string key = "hud.seconds_left";
+    std::string key = LocalizationKeys::secondsLeft;
     float lowSeconds = 10;
     Color normalColor{1, 1, 1, 1};
     Color lowColor{1.0f, 0.35f, 0.3f, 1.0f};

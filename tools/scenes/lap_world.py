@@ -638,21 +638,34 @@ def arrow(m, x, z, h, length, width, col, y):
     m.flat_poly([l, tip, r], y, col)
 
 
+def _flat_bar(m, centre, right, normal, length, thick, angle, col):
+    """A flat bar in an upright plane (spanned by `right` and up), turned by `angle` degrees in it,
+    facing `normal`."""
+    a = math.radians(angle)
+    u = (math.cos(a) * right[0], math.sin(a), math.cos(a) * right[1])
+    v = (-math.sin(a) * right[0], math.cos(a), -math.sin(a) * right[1])
+    cx, cy, cz = centre
+    corners = [(cx + su * u[0] * length / 2 + sv * v[0] * thick / 2, cy + su * u[1] * length / 2 + sv * v[1] * thick / 2,
+                cz + su * u[2] * length / 2 + sv * v[2] * thick / 2) for su, sv in ((-1, -1), (1, -1), (1, 1), (-1, 1))]
+    m.face(corners, col, outward=("dir", normal[0], 0, normal[1]))
+
+
 def chevron_board(m, x, z, facing, turn_right, y0=0.0):
-    """A black board with yellow chevrons pointing the way a corner turns, facing `facing`."""
-    m.box(x, y0 + 1.3, z, 3.2, 1.2, 0.12, COLOURS["chevron_board"], h=facing)
+    """A black board on two posts with three yellow chevrons pointing the way a corner turns; its face
+    looks along `facing` (towards the car coming into the corner)."""
     fx, fz = fwd(facing)
-    rx, rz = fz, -fx  # the board's right, as the driver looks at it
-    sign = 1 if turn_right else -1
+    rx, rz = -fz, fx  # the board's right, as the driver facing it sees it
+    m.box(x, y0 + 1.4, z, 3.4, 1.3, 0.12, COLOURS["chevron_board"], h=facing)
+    sign = 1 if turn_right else -1  # chevrons point to the driver's right for a right-hander
     for k in (-1, 0, 1):
-        cx, cz = x - fx * 0.07 + rx * k * 0.9, z - fz * 0.07 + rz * k * 0.9
+        cx, cz = x + fx * 0.07 + rx * k * 0.95, z + fz * 0.07 + rz * k * 0.95
+        # Each chevron: two bars meeting at its tip, the upper leaning one way, the lower the other.
         for dy in (-1, 1):
-            # Each chevron is two bars meeting at its point.
-            px, pz = cx + rx * sign * 0.18, cz + rz * sign * 0.18
-            ax, az = (px + cx - rx * sign * 0.18) / 2, (pz + cz - rz * sign * 0.18) / 2
-            m.box(ax, y0 + 1.3 + dy * 0.22, az, 0.5, 0.14, 0.02, COLOURS["chevron"],
-                  h=facing + 90 + (-dy * sign) * 40)
-        m.box(cx, y0 + 0.35, cz, 0.1, 0.7, 0.1, COLOURS["gantry"])
+            bx, bz = cx - rx * sign * 0.12, cz - rz * sign * 0.12
+            _flat_bar(m, (bx, y0 + 1.4 + dy * 0.24, bz), (rx, rz), (fx, fz), 0.62, 0.17, -dy * sign * 38,
+                      COLOURS["chevron"])
+    for k in (-1, 1):
+        m.box(x + rx * k * 1.3, y0 + 0.4, z + rz * k * 1.3, 0.12, 0.8, 0.12, COLOURS["gantry"])
 
 
 def level_markings(row, route):

@@ -130,6 +130,9 @@ TEST(ShippedContent, EverySceneOfTheBuildListLoads) {
     ASSERT_GE(scenes.size(), 4u);
     for (const SceneFile& s : scenes) {
         Log::clear();
+        // The lap scene is only ever opened with a level chosen (by its selection, or by Next); the
+        // menu, loaded before it here, clears the choice.
+        Level_Lap::selectedLeveL_lap = 0;
         EXPECT_TRUE(game.engine->loadSceneNow(s.name)) << s.path << ":\n" << errorLines();
         EXPECT_EQ(errorLines(), "") << s.path;
     }
@@ -141,12 +144,15 @@ TEST(ShippedContent, TheBuildListHasTheFixedPositionsAndNamedScenes) {
     ASSERT_GE(list.size(), 17u);
     EXPECT_EQ(list[0].path, "scenes/menu.json");
     EXPECT_EQ(list[2].path, "scenes/parking_select.json");
-    for (int i : {1, 3, 5, 10, 14, 15})
+    for (int i : {1, 3, 5, 10, 14})
         EXPECT_EQ(list[size_t(i)].path, "scenes/coming_soon.json") << "build index " << i;
     EXPECT_EQ(list[4].path, "scenes/ramp_select.json");
+    EXPECT_EQ(list[15].path, "scenes/lap_select.json");
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Parking"))].path, "scenes/parking.json");
     ASSERT_GE(game.engine->buildIndexOf("Ramp"), 0);
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Ramp"))].path, "scenes/ramp.json");
+    ASSERT_GE(game.engine->buildIndexOf("Lap"), 0);
+    EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Lap"))].path, "scenes/lap.json");
     for (const char* name : {"FreeMap", "Night", "Drift", "Stunt", "Race", "Free_0", "Free_1"}) {
         int i = game.engine->buildIndexOf(name);
         ASSERT_GE(i, 0) << name;
@@ -442,7 +448,7 @@ TEST(ShippedContent, OnlyTheDrivingScreensCarryTheInCarPanel) {
                 if (c->typeName() == "button_ic")
                     panels.push_back(go.path());
         });
-        if (s.name == "Parking" || s.name == "Ramp")
+        if (s.name == "Parking" || s.name == "Ramp" || s.name == "Lap")
             EXPECT_EQ(panels, std::vector<std::string>{"Canvas"}) << s.path;
         else
             EXPECT_TRUE(panels.empty()) << s.path << ": " << (panels.empty() ? "" : panels[0]);
