@@ -19,7 +19,7 @@ the template (under "_level"); tests/content/lap_levels drives it through the ga
 
 The time limits come from measured drives: `MEASURED` holds the seconds the scripted careful driver
 (tests/content/lap_levels, through the real keys) took on each level, and the limit is that time with
-a margin that shrinks from 60 % on level 1 to 20 % on level 40.
+a margin that shrinks from 60 % on level 1 to 25 % on level 40.
 
 API used by tools/scenes/make_scenes.py:
   world_objects()            the circuit as scene objects under one root "World"
@@ -264,8 +264,9 @@ MEASURED = [
 
 
 def margin(n):
-    """The time limit's margin over the measured drive: 60 % on level 1 down to 20 % on level 40."""
-    return 0.60 - 0.40 * (n - 1) / 39
+    """The time limit's margin over the measured drive: 60 % on level 1 down to 25 % on level 40 (a
+    driver at 80 % of the careful driver's pace still makes every level)."""
+    return 0.60 - 0.35 * (n - 1) / 39
 
 
 def reward(n):

@@ -438,12 +438,15 @@ TEST(LapLevels, ACarefulDriverFinishesLevels1And20And40InTime) {
 
 // Prints the careful driver's time on every level, for the generator's MEASURED table:
 //   OTOPARK_LAP_MEASURE=1 tests/content/lap_levels/lap_levels_test --gtest_filter=*Measure*
-// Without the variable it drives level 10 only (the first whole lap) and checks it finishes.
+// (OTOPARK_LAP_CARE=0.8 drives at 80 % of the route's speeds, a slower player). Without the variable
+// it drives level 10 only (the first whole lap) and checks it finishes.
 TEST(LapLevels, MeasureTheCarefulDriver) {
     const bool all = std::getenv("OTOPARK_LAP_MEASURE") != nullptr;
+    const char* careText = std::getenv("OTOPARK_LAP_CARE");
+    const double care = careText ? std::atof(careText) : 1.0;
     std::string table;
     for (int n = all ? 1 : 10; n <= (all ? kLevels : 10); ++n) {
-        const Drive d = driveLevel(n);
+        const Drive d = driveLevel(n, care);
         EXPECT_TRUE(d.finished) << "level " << n << ": crashed " << d.crashed << ", wrong way " << d.wrongWay
                                 << " " << d.failedAt;
         char buf[64];
