@@ -18,8 +18,11 @@ inline constexpr const char* secondsLeft = "hud.seconds_left";
 // The lap level's objective line: a whole lap, or a sprint from out on the circuit to the line.
 inline constexpr const char* lapObjectiveLap = "lap.objective_lap";
 inline constexpr const char* lapObjectiveSprint = "lap.objective_sprint";
+// The lap finish panel's "{0} s to spare".
+inline constexpr const char* lapTimeToSpare = "lap.time_spare";
 
-inline constexpr std::array kUsedByCode{thousands,         driftPoints, objectiveForward, objectiveReverse,
-                                        objectiveParallel, secondsLeft, lapObjectiveLap,  lapObjectiveSprint};
+inline constexpr std::array kUsedByCode{thousands,        driftPoints,        objectiveForward,
+                                        objectiveReverse, objectiveParallel,  secondsLeft,
+                                        lapObjectiveLap,  lapObjectiveSprint, lapTimeToSpare};
 
 }  // namespace oto::LocalizationKeys

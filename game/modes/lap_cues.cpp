@@ -67,6 +67,8 @@ void LapEndCues::Update() {
             else if (!finished && failure)
                 s->PlayOneShot(failure);
         }
+        if (Text* t = spareLabel.get(); t && finished)
+            t->text = localizedFormat(spareKey, {std::to_string(int(std::ceil(m->SecondsLeft() - 1e-4f)))});
         if (finished && m->giveMoney) {
             counting = 0;
             ticksPlayed = 0;
@@ -113,6 +115,8 @@ void registerLapCueTypes() {
         .field("lowColor", &LapTimeLeft::lowColor);
     r.component<LapEndCues>("LapEndCues")
         .field("manager", &LapEndCues::manager)
+        .field("spareLabel", &LapEndCues::spareLabel)
+        .field("spareKey", &LapEndCues::spareKey)
         .field("source", &LapEndCues::source)
         .field("success", &LapEndCues::success)
         .field("failure", &LapEndCues::failure)

@@ -59,11 +59,13 @@ class LapTimeLeft : public Component {
     int m_shown = -1;
 };
 
-// A success or failure sound as the lap manager's panel opens; on a finish the coins on the panel
-// count up to the reward paid.
+// A success or failure sound as the lap manager's panel opens; on a finish the panel says how many
+// seconds were to spare ("7 s to spare") and its coins count up to the reward paid.
 class LapEndCues : public Component {
   public:
     Ref<Manager_Lap> manager;
+    Ref<Text> spareLabel;
+    std::string spareKey = LocalizationKeys::lapTimeToSpare;
     Ref<AudioSource> source;
     std::shared_ptr<AudioClip> success, failure, coin;
     float countSeconds = 1.2f;  // seconds the coins take to count up

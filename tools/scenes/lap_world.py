@@ -798,7 +798,7 @@ def table_text():
 MANAGER = "GameManager"
 TOP_VIEW_HEIGHT = 48.0  # m: the view from above takes in ~55 m of circuit, the next corner with it
 TOP_VIEW_AHEAD = 16.0  # m  # the manager's object keeps the name the HUD's buttons target
-TEXT_KEYS = {"fail.hint": "lap.fail_hint", "loading.tip_level": "lap.tip_level",
+TEXT_KEYS = {"finish.title": "lap.finish_title", "fail.hint": "lap.fail_hint", "loading.tip_level": "lap.tip_level",
              "loading.tip_select": "lap.tip_select"}
 
 
@@ -816,6 +816,25 @@ def _retarget(obj):
                     c["component"] = "Manager_Lap"
         if comp.get("type") == "UILocalization" and comp.get("Key") in TEXT_KEYS:
             comp["Key"] = TEXT_KEYS[comp["Key"]]
+
+
+def _no_stars(canvas):
+    """A lap is not graded: in the finish panel the seconds to spare (LapEndCues) stand where the
+    parking levels show their stars."""
+    for child in canvas.get("children", []):
+        if child.get("name") == "Levelfinish":
+            kids = [k for k in child["children"] if not k.get("name", "").startswith("Star")]
+            title = next(k for k in kids if k.get("name") == "Title")
+            spare = json.loads(json.dumps(title))
+            spare["name"] = "Spare"
+            spare["transform"]["anchoredPosition"] = [0, 190]
+            spare["transform"]["sizeDelta"] = [900, 90]
+            spare["components"] = [c for c in spare["components"] if c["type"] == "Text"]
+            spare["components"][0].update({"text": "", "fontSize": 56, "color": "#F2C230"})
+            kids.insert(kids.index(title) + 1, spare)
+            child["children"] = kids
+            return
+    raise ValueError("the HUD has no finish panel")
 
 
 def _failure_reason(canvas):
@@ -865,7 +884,7 @@ def lap_scene(parking, assets_dir):
                 {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
                 {"type": "LapObjective", "label": "Canvas/Objective/Line", "group": "Canvas/Objective"},
                 {"type": "LapTimeLeft", "manager": MANAGER, "label": "Canvas/TimeLeft"},
-                {"type": "LapEndCues", "manager": MANAGER, "source": "Cues", "success": "sounds/park_success.wav",
+                {"type": "LapEndCues", "manager": MANAGER, "spareLabel": "Canvas/Levelfinish/Spare", "source": "Cues", "success": "sounds/park_success.wav",
                  "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"}] + [
                 c for c in obj["components"] if c["type"] == "MirrorUnderPanels"]})
         elif name == "CameraRig":
@@ -880,6 +899,7 @@ def lap_scene(parking, assets_dir):
         else:
             if name == "Canvas":
                 _failure_reason(obj)
+                _no_stars(obj)
             _walk(obj, _retarget)
             out.append(obj)
     scene["objects"] = out

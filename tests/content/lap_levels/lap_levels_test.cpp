@@ -31,6 +31,7 @@
 #include "platform/core/prefs.h"
 #include "platform/input/input.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/text.h"
 #include "tests/support/engine_fixture.h"
 
 namespace oto {
@@ -349,6 +350,7 @@ struct Drive {
     double secondsLeft = 0;  // on the bar when the level ended
     int stored = 0;          // the level's result key afterwards
     std::string failedAt;    // where the car entered a fail zone, if it did
+    std::string spareText;   // what the finish panel says was to spare
 };
 
 // Follows the level's careful route: steers for a point ahead on it (pure pursuit) with A and D, and
@@ -421,6 +423,11 @@ Drive driveLevel(int n, double care = 1.0) {
     d.wrongWay = mission_failed::m_failed;
     d.finished = s.ended() && s.manager->Levelfinish && s.manager->Levelfinish->activeSelf();
     d.stored = Prefs::GetInt("lap_" + std::to_string(n - 1), 0);
+    for (int i = 0; i < 5; ++i)
+        s.frame();  // the panel's cues answer the end
+    if (GameObject* spare = s.engine->find("Canvas/Levelfinish/Spare", true))
+        if (const Text* t = spare->GetComponent<Text>())
+            d.spareText = t->text;
     return d;
 }
 
@@ -431,6 +438,10 @@ TEST(LapLevels, ACarefulDriverFinishesLevels1And20And40InTime) {
                                 << ", after " << d.seconds << " s of " << d.timeLimit;
         EXPECT_GT(d.secondsLeft, 0.1 * d.timeLimit) << "level " << n << ": a careful lap leaves time in hand";
         EXPECT_EQ(d.stored, d.finished ? 1 : 0) << "level " << n;
+        const std::string spare = std::to_string(int(std::ceil(d.secondsLeft - 1e-4)));
+        EXPECT_NE(d.spareText.find(spare + " s"), std::string::npos)
+            << "level " << n << ": the finish panel says \"" << d.spareText << "\", " << spare
+            << " s were left";
         std::printf("level %d: finished in %.1f s of %.0f (%.1f s left)\n", n, d.seconds, d.timeLimit,
                     d.secondsLeft);
     }
