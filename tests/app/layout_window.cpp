@@ -83,6 +83,17 @@ const Screen kScreens[] = {
      R"({"t": 0.5, "type": "set", "path": "Canvas/Control", "active": false}
 {"t": 0.5, "type": "set", "path": "Canvas/Gameover", "active": true})",
      nullptr},
+    {"lap-select", "--scene LapSelect --seconds 0.5", "", nullptr},
+    {"lap-level", "--scene Lap --level 1 --seconds 1", "", nullptr},
+    {"lap-finish", "--scene Lap --level 1 --seconds 1",
+     R"({"t": 0.5, "type": "set", "path": "Canvas/Control", "active": false}
+{"t": 0.5, "type": "set", "path": "Canvas/Levelfinish", "active": true})",
+     nullptr},
+    {"lap-failure", "--scene Lap --level 1 --seconds 1",
+     R"({"t": 0.5, "type": "set", "path": "Canvas/Control", "active": false}
+{"t": 0.5, "type": "set", "path": "Canvas/Gameover", "active": true}
+{"t": 0.5, "type": "set", "path": "Canvas/Gameover/WrongWay", "active": true})",
+     nullptr},
 };
 
 void PrintTo(const Shape& s, std::ostream* os) {

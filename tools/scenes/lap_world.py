@@ -892,9 +892,11 @@ def lap_scene(parking, assets_dir):
             obj["components"][0].update({"topDownHeight": TOP_VIEW_HEIGHT, "topDownAhead": TOP_VIEW_AHEAD})
             out.append(obj)
         elif name == CAR:
-            # The road car as it is: the car park's creeping speed limits do not apply here.
+            # The road car as it is: the car park's creeping speed limits do not apply here, and the
+            # parking sensor stays quiet (a cone passed at speed is no reason to beep).
             obj["components"] = [c for c in obj["components"]
                                  if c["type"] not in ("VehicleController", "ParkingSensor")]
+            obj["components"].append({"type": "ParkingSensor", "enabled": False})
             out.append(obj)
         else:
             if name == "Canvas":
