@@ -35,8 +35,18 @@ struct CastFilter {
 
     bool objectMayHit(const btCollisionObject* o) const {
         ObjectKind k = ObjectKind(o->getUserIndex());
-        if (k == ObjectKind::Body)
-            return static_cast<const BodyRec*>(o->getUserPointer()) != ignoreBody;
+        if (k == ObjectKind::Body) {
+            const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+            if (b == ignoreBody)
+                return false;
+            // A body none of whose colliders could count (the car's own, moved to layer 2 around
+            // its camera and sensor casts) is not worth Bullet's narrow phase: every hit on it
+            // would be turned down.
+            for (const ColliderRec* c : b->children)
+                if (accepts(c))
+                    return true;
+            return false;
+        }
         if (k != ObjectKind::Static && k != ObjectKind::Trigger)
             return false;
         const ColliderRec* r = static_cast<const ColliderRec*>(o->getUserPointer());
