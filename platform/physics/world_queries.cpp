@@ -400,6 +400,25 @@ bool World::sphereCast(const Vector3& origin, float radius, const Vector3& dir, 
     return true;
 }
 
+bool World::anyBoundsIn(const Vector3& min, const Vector3& max, int layerMask, bool hitTriggers) {
+    if (!Vec3::IsFinite(min) || !Vec3::IsFinite(max))
+        return true;  // no cheap answer: let the casts decide
+    flush();
+    struct Finder : btBroadphaseAabbCallback {
+        CastFilter filter;
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!found)
+                found = filter.objectMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } finder;
+    finder.filter.layerMask = layerMask;
+    finder.filter.hitTriggers = hitTriggers;
+    m_broadphase->aabbTest(bt(glm::min(min, max)), bt(glm::max(min, max)), finder);
+    return finder.found;
+}
+
 // What a probe shape placed at `pose` overlaps, by collider creation order.
 std::vector<Collider*> World::overlapShape(btCollisionShape& shape, const btTransform& pose, int layerMask,
                                            bool hitTriggers) {

@@ -6,6 +6,7 @@
 
 #include "physics_test_support.h"
 #include "platform/core/transform.h"
+#include "platform/physics/bounds_query.h"
 
 namespace oto::test {
 namespace {
@@ -152,6 +153,36 @@ TEST_F(StaticTown, BlocksSwitchedOffMovedAndBackAreSeenWhereTheyAre) {
     Destroy(block);
     steps(1);
     EXPECT_FALSE(Physics::Raycast(from + Vector3(0, 0, 2), {1, 0, 0}, hit, 100));
+}
+
+TEST_F(StaticTown, ABoundsLookFindsWhatACastThroughTheBoxCouldHit) {
+    BoxCollider* zone = triggerBox("Zone", spot(2, 2) + Vector3(2, 0, 0), {0.5f, 0.5f, 0.5f});
+    Rigidbody* crate = bodyBox("Crate", spot(4, 4) + Vector3(2, 0, 0), {0.5f, 0.5f, 0.5f}, 1);
+    crate->setUseGravity(false);
+    crate->gameObject()->layer = Physics::IgnoreRaycastLayer;
+    steps(1);
+    const Vector3 q(0.2f, 0.2f, 0.2f);  // a small box around a point
+    struct Case {
+        const char* name;
+        Vector3 at;
+        int mask;
+        QueryTriggerInteraction triggers;
+        bool expect;
+    } cases[] = {
+        {"a block", spot(9, 9), Physics::DefaultRaycastLayers, QueryTriggerInteraction::Ignore, true},
+        {"the gap between blocks", spot(9, 9) + Vector3(2, 0, 2), Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Ignore, false},
+        {"the layer-9 block left out", spot(7, 7), ~(1 << 9), QueryTriggerInteraction::Ignore, false},
+        {"a trigger, triggers ignored", zone->transform()->position(), ~0, QueryTriggerInteraction::Ignore,
+         false},
+        {"a trigger, triggers hit", zone->transform()->position(), ~0, QueryTriggerInteraction::Collide,
+         true},
+        {"a body on layer 2 left out", crate->position(), Physics::DefaultRaycastLayers,
+         QueryTriggerInteraction::Ignore, false},
+        {"a body on layer 2 in the mask", crate->position(), ~0, QueryTriggerInteraction::Ignore, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AnyBoundsInBox(c.at - q, c.at + q, c.mask, c.triggers), c.expect) << c.name;
 }
 
 TEST_F(StaticTown, DebugDrawingShowsTheBlocks) {
