@@ -110,8 +110,14 @@ ColorBytes withAlpha(ColorBytes c, uint8_t a) {
 
 }  // namespace
 
+// The paint the car wears: the body table with its first and third rows swapped, so the stock car
+// (row 0, what every save that never chose a colour holds) is the saturated red the game's look is
+// built round, and white is sold as colour 2 in red's place. Rows 1 and 3..20 are as listed.
 ColorBytes bodyColour(int row) {
-    return kBody[std::size_t(clampRow(row))];
+    row = clampRow(row);
+    if (row == 0 || row == 2)
+        row = 2 - row;
+    return kBody[std::size_t(row)];
 }
 
 ColorBytes garageWindowTint(int row) {

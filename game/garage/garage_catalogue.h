@@ -69,7 +69,7 @@ struct ColorBytes {
 // The four paint tables of the cars, rows 0..20; a row outside 0..20 reads as row 0.
 namespace CarPaint {
 inline constexpr int kRows = 21;
-ColorBytes bodyColour(int row);        // garage and level car
+ColorBytes bodyColour(int row);        // garage and level car; row 0 (stock) red, row 2 white
 ColorBytes garageWindowTint(int row);  // the garage car's windows
 ColorBytes levelWindowTint(int row);   // the level car's windows (row 7 differs from the garage's)
 ColorBytes levelNeonTint(int row);     // the level car's neon glow (row 0: none)

@@ -1,5 +1,10 @@
 #include "game/garage/modifiye.h"
 
+#include "game/garage/cam_backgraund.h"
+#include "game/garage/ping_pong.h"
+#include "game/garage/rotate.h"
+#include "game/garage/rotate_on_start.h"
+
 #include "game/garage/garage_catalogue.h"
 #include "game/player_data/pref_keys.h"
 #include "platform/core/prefs.h"
@@ -158,6 +163,21 @@ void registerGarageTypes() {
     // The rim sets keep their own field names, j_0 .. j_20.
     for (int i = 0; i < Modifiye::kRimSets; ++i)
         m.field("j_" + std::to_string(i), Modifiye::kRimFields[size_t(i)]);
+
+    // The showroom's ornaments.
+    r.component<CamBackgraund>("CamBackgraund")
+        .field("m_Colors", &CamBackgraund::m_Colors)
+        .field("speed", &CamBackgraund::speed)
+        .field("index", &CamBackgraund::index)
+        .field("nextIndex", &CamBackgraund::nextIndex)
+        .field("startTime", &CamBackgraund::startTime)
+        .field("progress", &CamBackgraund::progress);
+    r.component<PingPong>("PingPong")
+        .field("minValue", &PingPong::minValue)
+        .field("maxValue", &PingPong::maxValue)
+        .field("timer", &PingPong::timer);
+    r.component<Rotate>("Rotate").field("alt", &Rotate::alt);
+    r.component<RotateOnStart>("RotateOnStart");
 }
 
 }  // namespace oto

@@ -76,9 +76,13 @@ void Menu::showVolume() {
 }
 
 void Menu::showMoney() {
+    const std::string money =
+        groupThousands(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault), thousandsSeparator());
     if (Text* label = moneyText.get())
-        label->text =
-            groupThousands(Prefs::GetInt(PrefKeys::money, PrefKeys::moneyDefault), thousandsSeparator());
+        label->text = money;
+    for (const Ref<Text>& other : garageMoneyTexts)
+        if (Text* label = other.get())
+            label->text = money;
 }
 
 void Menu::showAds() {

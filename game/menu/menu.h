@@ -24,6 +24,7 @@
 namespace oto {
 
 class Button;
+class InputField;
 class Material;
 class RectTransform;
 class Slider;
@@ -71,6 +72,8 @@ class Menu : public Component {
     Ref<GameObject> gearTick;  // shown while the manual gearbox is on
     Ref<Slider> sound;         // master volume, 0..1
     Ref<Text> moneyText;       // the player's money, thousands grouped
+    // The same figure on the garage's own panels (the main panel is slid away while they show).
+    std::vector<Ref<Text>> garageMoneyTexts;
 
     // Outside links, from config/links.json when the controller is made: the maker's social page,
     // video channel, this game's store page and the maker's store page. Empty: the button does nothing.
@@ -110,6 +113,20 @@ class Menu : public Component {
     Ref<GameObject> buyPanel;    // the offer: its first two buttons (hierarchy order) confirm, cancel
     Ref<GameObject> storePanel;  // not enough money
     Ref<GameObject> mainCanvas;  // the garage's own controls, hidden while either panel is up
+
+    // --- garage view
+    static constexpr float kTurntableTime = 3.0f;  // seconds the turntable takes to turn
+    Ref<GameObject> platform;                      // the turntable under the garage car
+    // The fourteen category panels (panels, despite the suffix).
+    Ref<GameObject> Renk_btn, Jant_btn, Neon_btn, Spoyler_btn, Decal_btn, Detail_btn, Detailon_btn, Cover_btn,
+        Egzoz_btn, Cam_btn, Suspansiyon_btn, Camber_btn, Plaka_btn, Driver_btn;
+    // The garage car's wheel colliders: 0 and 1 the front pair, 2 and 3 the rear pair.
+    std::vector<Ref<WheelCollider>> wheelCol;
+    Ref<Slider> slid_left;   // front suspension
+    Ref<Slider> slid_right;  // rear suspension
+    Ref<Slider> slid_camberFront;
+    Ref<Slider> slid_camberRear;
+    Ref<InputField> plakaField;
 
     // The selections read at start (Part of the start sequence), one per category.
     int jant_str = 0, renk_str = 0, camRenk_str = 0, neon_str = 0, spoyler_str = 0, decal_str = 0,
@@ -182,6 +199,48 @@ class Menu : public Component {
     void SetCurrentWindowColor(int i);
     void SetCurrentNeonColor(int i);
 
+    // Category panels: open slides the panel in from the garage panel and turns the turntable to the
+    // category's side; back slides it out and turns the turntable home.
+    void Renk();
+    void Renk_back();
+    void Jant();
+    void Jant_back();
+    void Neon();
+    void Neon_back();
+    void Spoyler();
+    void Spoyler_back();
+    void Decal();
+    void Decal_back();
+    void Detail();
+    void Detail_back();
+    void DetailOn();
+    void Detail_onback();
+    void Cover();
+    void Cover_back();
+    void Egzoz();
+    void Egzoz_back();
+    void Cam();
+    void Cam_back();
+    void Suspansiyon();
+    void Suspansiyon_back();
+    void Camber();
+    void Camber_back();
+    void Plaka();
+    void Plaka_back();
+    void Driver();
+    void Driver_back();
+    // Turns the turntable to world yaw `angle` over 3 s (exponential ease-out).
+    void RotatePlatform(float angle);
+    // The free adjustments: suspension (with the corrections that keep the car level enough),
+    // camber and the plate text; each stores its value at once.
+    void Slider_Left();
+    void Slider_Right();
+    void Slider_CamberFront();
+    void Slider_CamberRear();
+    void PlakaField();
+    // The short-money panel's way back: the panel closes and the garage's controls come back.
+    void Store_back();
+
     // Which item of a category the garage car shows now (-1 none), for tests and the dump.
     int shownItem(GarageCategory category) const;
 
@@ -200,7 +259,7 @@ class Menu : public Component {
     // The garage car's plate text ("plaka") and the eleven selection keys.
     void readGarageSelections();
     // The suspension and camber sliders from "sus_on", "sus_arka", "camber_arka", "camber_on".
-    void showGarageSliders() {}
+    void showGarageSliders();
     // Dress the garage car with the saved selections.
     void applyGarageSelections();
     // The lock icons of the eleven item categories from their bought flags.
@@ -219,6 +278,10 @@ class Menu : public Component {
     void confirmOffer(GarageCategory category, int index);
     void cancelOffer(GarageCategory category);
     void setCover(int index);
+    void openCategory(GameObject* panel, float angle);
+    void closeCategory(GameObject* panel);
+    void setGarageSuspension(int first, float distance);
+    void setCamber(int first, float degrees);
 
     // The buy panel's confirm and cancel as this controller bound them for the latest offer (only
     // that one is ever bound), with the listener ids to take them off again.

@@ -28,9 +28,9 @@ using oto::test::share;
 bool orange(int r, int g, int b) {
     return r > 200 && g > 120 && g < 200 && b < 90;
 }
-// The stock car wears body colour 0 of the garage, opaque white (lit: light grey to white).
-bool carWhite(int r, int g, int b) {
-    return r > 170 && g > 170 && b > 170;
+// The stock car wears body colour 0 of the garage, saturated red (lit: dark to bright red).
+bool carRed(int r, int g, int b) {
+    return r > 110 && r > 2 * g && r > 2 * b;
 }
 bool navy(int r, int /*g*/, int b) {
     return b > r + 15 && b < 120 && r < 60;
@@ -43,7 +43,7 @@ TEST(Screens, MainMenuShowsTheCarOnItsTurntableAndThePlayButton) {
     Picture p = screenshot("menu", "--scene Menu --seconds 1");
     ASSERT_EQ(p.width, 1280);
     EXPECT_GT(share(p, 480, 580, 800, 670, orange), 0.4) << "the Play button, bottom centre";
-    EXPECT_GT(share(p, 400, 250, 880, 480, carWhite), 0.1) << "the stock white car in the middle";
+    EXPECT_GT(share(p, 400, 250, 880, 480, carRed), 0.1) << "the stock red car in the middle";
     EXPECT_GT(share(p, 0, 0, 1280, 720, navy), 0.2) << "the menu's navy backdrop";
 }
 
@@ -62,7 +62,7 @@ TEST(Screens, ParkingLevelShowsTheSceneTheCarAndTheHud) {
     EXPECT_GT(share(p, 0, 200, 1280, 280, [](int r, int g, int b) { return !navy(r, g, b); }), 0.9)
         << "the parking area, not a panel";
     EXPECT_GT(share(p, 380, 0, 900, 250, sky), 0.05) << "sky above the buildings";
-    EXPECT_GT(share(p, 480, 360, 800, 580, carWhite), 0.2) << "the car in front of the chase camera";
+    EXPECT_GT(share(p, 480, 360, 800, 580, carRed), 0.2) << "the car in front of the chase camera";
     EXPECT_GT(share(p, 430, 15, 850, 50, orange), 0.3) << "the full time bar, top centre";
     EXPECT_GT(share(p, 20, 400, 320, 710, [](int r, int g, int b) { return r < 90 && g < 90 && b < 100; }),
               0.15)

@@ -24,6 +24,7 @@ sys.path.insert(0, HERE)
 
 import body  # noqa: E402
 import driver  # noqa: E402
+import garage_items as items  # noqa: E402
 import parts  # noqa: E402
 from objkit import (Frame, Mesh, add, cross, dot, mul, normalize, quat_axis, quat_euler,  # noqa: E402
                     quat_mul, quat_rotate, sub)
@@ -119,8 +120,9 @@ MATERIALS = {}
 
 def make_materials():
     M = MATERIALS
-    # The body paint: warm red, the most saturated thing on screen, with a clear-coat highlight.
-    M["paint"] = material("mat", "lit", {"_Color": "#d42a1f", "_Glossiness": 0.55})
+    # The body paint: red, the most saturated thing on screen, with a clear-coat highlight (the
+    # garage's stock colour, row 0 of the paint table).
+    M["paint"] = material("mat", "lit", {"_Color": "#ff0000", "_Glossiness": 0.55})
     # Window glass: dark tint, see-through. One-sided: from the driver's seat the road is not tinted.
     M["glass"] = material("mat3", "transparent", {"_Color": "#1d2a3694", "_Glossiness": 0.9})
     # Under-glow: additive tint. Garage choice 0 turns it off; this default shows a cyan glow.
@@ -143,6 +145,14 @@ def make_materials():
     M["plate_band"] = material("plate_band", "lit", {"_Color": "#1f48a8"})
     M["tyre"] = material("tyre", "lit", {"_Color": "#202124", "_Glossiness": 0.05})
     M["rim"] = material("rim", "lit", {"_Color": "#ffffff", "_Glossiness": 0.7})
+    # The garage's parts: matte rims, carbon weave, plain moulded parts (their colour in the
+    # vertex colours), glowing lamps, exhaust metal and decal film.
+    M["rim_matte"] = material("rim_matte", "lit", {"_Color": "#ffffff", "_Glossiness": 0.1})
+    M["carbon"] = material("carbon", "lit", {"_Color": "#2a2c30", "_Glossiness": 0.8})
+    M["part"] = material("part", "lit", {"_Color": "#ffffff", "_Glossiness": 0.35})
+    M["lamp"] = material("lamp", "unlit", {"_Color": "#ffffff"})
+    M["exhaust"] = material("exhaust", "lit", {"_Color": "#ffffff", "_Glossiness": 0.85})
+    M["decal"] = material("decal", "lit", {"_Color": "#ffffff", "_Glossiness": 0.5})
     M["brake"] = material("brake", "lit", {"_Color": "#ffffff", "_Glossiness": 0.3})
     M["driver"] = "materials/cars/driver.json"
     material("driver", "lit", {"_Color": "#ffffff"})
@@ -296,6 +306,8 @@ def build():
     make_materials()
     shell, glass, grid = body.build_shell()
     body.check_shell(grid)
+    # The wraps (cover textures) need texture coordinates on the paint.
+    shell.uv_maps = {"paint": items.paint_uv}
     details, glows = parts.lamp_decals(shell)
 
     meshes = {}
@@ -319,6 +331,10 @@ def build():
     glow_r = {k: mesh("glow_" + k.lower(), v, "Lit-up lamps: " + k) for k, v in glows.items()}
     hazard_r = mesh("glow_hazard", parts.hazard_button(), "Lit hazard switch on the dashboard.")
 
+    rim_sets = [None] + [mesh("items/rim_%d" % i, items.rim_design(*items.RIMS[i]), "Garage rim %d." % i)
+                         for i in range(1, 21)]
+    item_groups = garage_item_objects(mesh, shell)
+
     susp, collider_y = suspension()
     half_track = TUNING["track"] / 2
     r = TUNING["wheel_radius"]
@@ -338,7 +354,7 @@ def build():
         visuals.append(obj(name, (sx * half_track, r, z), children=[
             obj("Tyre", components=tyre_r),
             obj("Rim_0", rotation=rim_rot, components=rim_r),
-        ]))
+        ] + [obj("Rim_%d" % i, rotation=rim_rot, components=rim_sets[i], active=False) for i in range(1, 21)]))
         visuals.append(obj(name + "_Caliper", (sx * half_track, r, z),
                            components=brake_r["r" if sx > 0 else "l"]))
         front = axle == "front"
@@ -445,7 +461,11 @@ def build():
                 "wc": [path("WheelColliders", n) for n in ("FL", "FR", "RL", "RR")],
                 "mat": "materials/cars/mat.json", "mat3": "materials/cars/mat3.json",
                 "neon": "materials/cars/neon.json", "neonMesh": path("Body", "Neon"),
-                "j_0": [path("Wheels", n, "Rim_0") for n in ("FL", "FR", "RL", "RR")]}
+                "cover": [None] + ["textures/covers/cover_%d.png" % i for i in range(1, 21)]}
+    for i in range(21):
+        modifiye["j_%d" % i] = [path("Wheels", n, "Rim_%d" % i) for n in ("FL", "FR", "RL", "RR")]
+    for field, group, prefix, count in ITEM_GROUPS:
+        modifiye[field] = [path("Body", group, "%s_%d" % (prefix, i)) for i in range(count)]
 
     root = {
         "_about": ("The player's car, a red five-door city hatchback (4.10 x 1.78 x 1.45 m, wheelbase "
@@ -474,7 +494,7 @@ def build():
                 obj("Interior", components=interior_r),
                 plate_front, plate_rear,
                 obj("Neon", active=False, components=neon_r),
-            ]),
+            ] + item_groups),
             obj("WheelColliders", children=colliders),
             obj("Wheels", children=visuals),
             anchors,
@@ -487,6 +507,60 @@ def build():
     write_json("prefabs/cars/car_0.json", root)
     build_drivers()
     return w
+
+
+# ---- garage items -----------------------------------------------------------------------------------
+
+# (Modifiye / Menu field, group object under Body, item object prefix, item count). Item 0 is the
+# stock item: the plain exhaust, or an empty object for the categories the stock car has none of.
+ITEM_GROUPS = [
+    ("spoyler", "Spoilers", "Spoyler", 21),
+    ("decal", "Decals", "Decal", 22),
+    ("detail", "Details", "Detail", 21),
+    ("detailon", "DetailOns", "Detailon", 21),
+    ("egzoz", "Exhausts", "Egzoz", 21),
+]
+# The body colour table's hues (the garage's neon glows take them, brighter).
+BODY_ROWS = [(255, 255, 255, 255), (50, 50, 50, 255), (255, 0, 0, 255), (0, 200, 0, 255), (0, 120, 200, 255),
+             (255, 240, 0, 255), (0, 160, 140, 255), (255, 69, 0, 255), (255, 20, 147, 255), (209, 95, 208, 255),
+             (139, 69, 19, 255), (130, 30, 170, 255), (111, 128, 69, 255), (28, 15, 69, 255), (0, 100, 0, 255),
+             (255, 192, 133, 255), (255, 192, 0, 255), (139, 0, 0, 255), (139, 105, 20, 255), (100, 149, 237, 237),
+             (47, 79, 79, 255)]
+
+
+def garage_item_objects(mesh, shell):
+    """The garage's items under the body, each group one object per index (only the stock one shown),
+    the garage's twenty neon glows and the wrap textures."""
+    builders = {
+        "Spoyler": lambda i: items.spoiler_mesh(*items.SPOILERS[i]),
+        "Decal": lambda i: items.decal_mesh(shell, *items.DECALS[i]),
+        "Detail": lambda i: items.detail_mesh(*items.DETAILS[i]),
+        "Detailon": lambda i: items.detailon_mesh(*items.DETAILONS[i]),
+        "Egzoz": lambda i: items.exhaust_mesh(*items.EXHAUSTS[i]),
+    }
+    groups = []
+    for _, group, prefix, count in ITEM_GROUPS:
+        kids = []
+        for i in range(count):
+            if i == 0 and prefix != "Egzoz":
+                kids.append(obj("%s_0" % prefix))
+                continue
+            m = builders[prefix](i)
+            comps = mesh("items/%s_%d" % (prefix.lower(), i), m, "Garage item: %s %d." % (group, i))
+            kids.append(obj("%s_%d" % (prefix, i), components=comps, active=i == 0))
+        groups.append(obj(group, children=kids))
+    neon_rel = "meshes/cars/neon.obj"
+    glows = [obj("Neon_0")]
+    for i in range(1, 21):
+        glows.append(obj("Neon_%d" % i, active=False, components=[
+            {"type": "MeshFilter", "mesh": neon_rel},
+            {"type": "MeshRenderer", "materials": {"shader": "unlit_tint",
+                                                    "properties": {"_TintColor": items.neon_colour(i, BODY_ROWS)}}}]))
+    groups.append(obj("Neons", children=glows))
+    for i in range(1, 21):
+        with open(out_path("textures/covers/cover_%d.png" % i), "wb") as f:
+            f.write(items.wrap_png(items.WRAPS[i]))
+    return groups
 
 
 # ---- driver figures ---------------------------------------------------------------------------------
@@ -540,6 +614,12 @@ def build_drivers():
         write_json("prefabs/drivers/%s.json" % name, fig_obj)
         listing.append("prefabs/drivers/%s.json" % name)
     write_json("prefabs/drivers/drivers.json", {"drivers": listing})
+    # The garage car shows the figures as objects of its own, one per index, so the seating there
+    # takes this list: an empty seat whatever the choice.
+    write_json("prefabs/drivers/empty_seat.json", {
+        "_about": "Nobody: the garage car's seating takes it (the garage shows its own figures).",
+        "name": "EmptySeat"})
+    write_json("prefabs/drivers/garage_seats.json", {"drivers": ["prefabs/drivers/empty_seat.json"] * len(listing)})
 
 
 if __name__ == "__main__":

@@ -261,17 +261,34 @@ class Mesh:
                 nlines.append("vn %.3f %.3f %.3f" % key)
             return nindex[key]
 
+        tindex, tlines = {}, []
+
+        def tex(uv):
+            key = (round(uv[0], 4), round(uv[1], 4))
+            if key not in tindex:
+                tindex[key] = len(tlines) + 1
+                tlines.append("vt %.4f %.4f" % key)
+            return tindex[key]
+
+        uv_maps = getattr(self, "uv_maps", {})
         for mat, faces in self.groups.items():
             if not faces:
                 continue
             body.append("usemtl " + mat)
+            uv_of = uv_maps.get(mat)
             for pts, cols, n in faces:
                 ni = norm(n)
-                body.append("f " + " ".join("%d//%d" % (vert(p, c), ni) for p, c in zip(pts, cols)))
+                if uv_of:
+                    body.append("f " + " ".join("%d/%d/%d" % (vert(p, c), tex(uv_of(p, n)), ni)
+                                                for p, c in zip(pts, cols)))
+                else:
+                    body.append("f " + " ".join("%d//%d" % (vert(p, c), ni) for p, c in zip(pts, cols)))
         with open(path, "w") as f:
             for line in header.strip().splitlines():
                 f.write("# " + line + "\n")
             f.write("\n".join(vlines) + "\n")
+            if tlines:
+                f.write("\n".join(tlines) + "\n")
             f.write("\n".join(nlines) + "\n")
             f.write("\n".join(body) + "\n")
 

@@ -5,12 +5,22 @@ the three slide anchors (left off-screen, centre, right off-screen)."""
 from ui_common import (CLEAR, GREEN, GREY, LIP, NAVY, NAVY_DARK, ORANGE, RED, WHITE, alpha, badge, button, call,
                        canvas, card, dim_layer, icon_button, image, label, loading_panel, node, panel_box, picture,
                        pill, rect, slider_object, sliced, stretch)
+import ui_garage
 
 MENU = "Menu"  # the object carrying the Menu controller
 OFF = 2600  # reference px: far enough off-screen for a 1920-wide panel on a 21:9 phone
 BANNER = 150  # reference px along the top kept for the menu's banner ad (50 dp of a 360 dp tall screen)
 CONTENT_Y = -BANNER / 2  # the centre of the screen below the banner, from the canvas centre
 CAR_PREFAB = "prefabs/cars/car_0.json"
+CAR_PATH = "Showroom/Turntable/GarageCar"  # the garage car in the scene
+DRIVER_SEAT = (-0.175, 0.375, -1.08)  # m in the car's frame: where the driver figures sit
+DRIVER_COUNT = 11
+# Degrees: the garage car's heading on the turntable at rest, its left flank to the camera, nose a
+# little towards it. The garage's categories turn the turntable from here, so the exhaust, details
+# and plate (+90, +100) face the camera from behind, the spoiler (+35) from the rear three-quarter,
+# the rims and paint (+15..+20) side on, the decals, driver and bonnet parts (-70..-90) from the
+# front three-quarter.
+CAR_YAW = 280
 
 # The ten mode tiles: (object name, caption key, icon, Menu handler, playable now).
 MODES = [
@@ -106,16 +116,24 @@ def showroom(car_prefab_exists):
         ]},
     ]
     if car_prefab_exists:
-        # The garage car is the player's own car, parked for show: the body is held still and the
-        # parts that drive, sound and watch for crashes are off.
-        objs.append({"prefab": CAR_PREFAB, "name": "GarageCar",
-                     "transform": {"position": [0, 0.14, 0], "rotation": [0, 218, 0]},
-                     "components": [{"type": "Rigidbody", "isKinematic": True},
-                                    {"type": "VehicleStandardInput", "enabled": False},
-                                    {"type": "VehicleAudio", "enabled": False},
-                                    {"type": "Modifiye", "enabled": False},
-                                    {"type": "CollisionDetect", "enabled": False},
-                                    {"type": "mission_failed", "enabled": False}]})
+        # The garage car is the player's own car, parked for show on the turntable (it turns with
+        # it): the body is held still and the parts that drive, sound and watch for crashes are off.
+        # The driver figures are the garage's own, one per index; the car's seating gets empty seats.
+        drivers = [{"prefab": "prefabs/drivers/driver_%d.json" % i, "active": i == 0,
+                    "transform": {"position": list(DRIVER_SEAT)}} for i in range(DRIVER_COUNT)]
+        car = {"prefab": CAR_PREFAB, "name": "GarageCar",
+               "transform": {"position": [0, 0.07, 0], "rotation": [0, CAR_YAW, 0]},
+               "components": [{"type": "Rigidbody", "isKinematic": True},
+                              {"type": "VehicleStandardInput", "enabled": False},
+                              {"type": "VehicleAudio", "enabled": False},
+                              {"type": "Modifiye", "enabled": False},
+                              {"type": "CollisionDetect", "enabled": False},
+                              {"type": "mission_failed", "enabled": False},
+                              {"type": "DriverInstantiate", "drivers": "prefabs/drivers/garage_seats.json"}],
+               "children": [{"name": "Drivers", "children": drivers}]}
+        turntable = objs[2]["children"][-3]
+        assert turntable["name"] == "Turntable"
+        turntable["children"] = [car]
     return objs
 
 
@@ -131,6 +149,9 @@ def main_panel():
               "MiddleLeft"),
         pill("Play", rect((0, 60), (600, 170), anchor="bottom"), "menu.play", menu_call("Play"), ORANGE, NAVY,
              icon="btn_play", caption_size=72),
+        # Right of Play, the garage: where the money the levels pay is spent.
+        pill("Garage", rect((520, 60), (380, 170), anchor="bottom"), "menu.garage", menu_call("Garage"), GREEN,
+             WHITE, caption_size=56),
         # Right column: the secondary actions, big and labelled.
         icon_button("Settings", rect((-60, 590), (160, 160), anchor="bottom_right"), "btn_settings",
                     menu_call("Settings"), "menu.settings"),
@@ -307,21 +328,34 @@ def money_bar():
 
 def garage_car_fields(car_prefab_exists):
     """The garage car's parts the Menu dresses with the saved choices: body and window materials
-    (shared with the car's renderers), the front plate and the stock rim set."""
+    (shared with the car's renderers), the front plate, the 21 rim sets, the wraps, the twenty neon
+    glows and the item objects of each category (index 0 the stock one)."""
     if not car_prefab_exists:
         return {}
-    wheels = ["GarageCar/Wheels/%s/Rim_0" % w for w in ("FL", "FR", "RL", "RR")]
-    return {"mat": "materials/cars/mat.json", "mat3": "materials/cars/mat3.json",
-            "plakaText": "GarageCar/Body/PlateFront", "allJants": [{"jant": wheels}]}
+    car = CAR_PATH
+    wheels = ("FL", "FR", "RL", "RR")
+    f = {"mat": "materials/cars/mat.json", "mat3": "materials/cars/mat3.json",
+         "plakaText": car + "/Body/PlateFront",
+         "allJants": [{"jant": ["%s/Wheels/%s/Rim_%d" % (car, w, i) for w in wheels]} for i in range(21)],
+         "cover": [None] + ["textures/covers/cover_%d.png" % i for i in range(1, 21)],
+         "neonMesh": [None] + ["%s/Body/Neons/Neon_%d" % (car, i) for i in range(1, 21)],
+         "driver": ["%s/Drivers/driver_%d" % (car, i) for i in range(DRIVER_COUNT)],
+         "wheelCol": ["%s/WheelColliders/%s" % (car, w) for w in wheels]}
+    for field, group, prefix, count in (("spoyler", "Spoilers", "Spoyler", 21), ("decal", "Decals", "Decal", 22),
+                                        ("detail", "Details", "Detail", 21), ("detailon", "DetailOns", "Detailon", 21),
+                                        ("egzoz", "Exhausts", "Egzoz", 21)):
+        f[field] = ["%s/Body/%s/%s_%d" % (car, group, prefix, i) for i in range(count)]
+    return f
 
 
 def menu_scene(car_prefab_exists):
     panels = [main_panel(), modes_panel(), settings_panel(), rate_panel(), quit_panel()]
+    garage = ui_garage.garage_panels()
     slide = [node("SlideLeft", rect((-OFF, 0), (10, 10))), node("SlideCentre", rect((0, 0), (10, 10))),
              node("SlideRight", rect((OFF, 0), (10, 10)))]
     loading = loading_panel("Loading", tip="loading.tip_menu")
     panels[0]["children"].append(money_bar())
-    ui = canvas(slide + panels + [promo_panel(), loading])
+    ui = canvas(slide + panels + garage + [promo_panel(), loading])
     scheme_slots = ["Canvas/SettingsPanel/Schemes/Slot%d" % i for i in range(4)]
     controller = node(MENU, None, [{
         "type": "Menu",
@@ -330,7 +364,8 @@ def menu_scene(car_prefab_exists):
         "konum": ["Canvas/SlideLeft", "Canvas/SlideCentre", "Canvas/SlideRight"],
         "kutu": scheme_slots, "kutu_": "Canvas/SettingsPanel/Schemes/SelectBox",
         "gearTick": "Canvas/SettingsPanel/ManualGear/Tick", "sound": "Canvas/SettingsPanel/Volume",
-        "moneyText": "Canvas/MainPanel/Money/Amount", **garage_car_fields(car_prefab_exists)}])
+        "moneyText": "Canvas/MainPanel/Money/Amount", **ui_garage.garage_fields(),
+        **garage_car_fields(car_prefab_exists)}])
     ads = node("Admanager", None, [{"type": "Admanager"}])
     promo = node(PROMO, None, [{"type": "CrossPromotion", "Panel_CrossPromotion": "Canvas/Panel_CrossPromotion",
                                 "Image_Background": "Canvas/Panel_CrossPromotion/Card/Picture",

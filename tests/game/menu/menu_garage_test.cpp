@@ -175,10 +175,11 @@ TEST(CarPaint, TablesKeepTheirOddRows) {
         ColorBytes want;
     };
     const Case cases[] = {
-        {"body", CarPaint::bodyColour, 0, {255, 255, 255, 255}},
+        {"body", CarPaint::bodyColour, 0, {255, 0, 0, 255}},
+        {"body", CarPaint::bodyColour, 2, {255, 255, 255, 255}},
         {"body", CarPaint::bodyColour, 19, {100, 149, 237, 237}},
-        {"body", CarPaint::bodyColour, 21, {255, 255, 255, 255}},
-        {"body", CarPaint::bodyColour, -1, {255, 255, 255, 255}},
+        {"body", CarPaint::bodyColour, 21, {255, 0, 0, 255}},
+        {"body", CarPaint::bodyColour, -1, {255, 0, 0, 255}},
         {"garage window", CarPaint::garageWindowTint, 2, {0, 0, 0, 150}},
         {"garage window", CarPaint::garageWindowTint, 7, {255, 48, 48, 100}},
         {"garage window", CarPaint::garageWindowTint, 20, {47, 79, 79, 100}},
