@@ -513,6 +513,7 @@ def build():
 
 # (Modifiye / Menu field, group object under Body, item object prefix, item count). Item 0 is the
 # stock item: the plain exhaust, or an empty object for the categories the stock car has none of.
+# Every item object starts hidden; the garage and Modifiye show the chosen one.
 ITEM_GROUPS = [
     ("spoyler", "Spoilers", "Spoyler", 21),
     ("decal", "Decals", "Decal", 22),
@@ -547,7 +548,9 @@ def garage_item_objects(mesh, shell):
                 continue
             m = builders[prefix](i)
             comps = mesh("items/%s_%d" % (prefix.lower(), i), m, "Garage item: %s %d." % (group, i))
-            kids.append(obj("%s_%d" % (prefix, i), components=comps, active=i == 0))
+            # Hidden until chosen, the stock exhaust too: the level car's Modifiye shows the chosen
+            # index and leaves the rest as they are.
+            kids.append(obj("%s_%d" % (prefix, i), components=comps, active=False))
         groups.append(obj(group, children=kids))
     neon_rel = "meshes/cars/neon.obj"
     glows = [obj("Neon_0")]
