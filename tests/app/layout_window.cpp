@@ -58,6 +58,26 @@ const Screen kScreens[] = {
      nullptr},
     {"select", "--scene ParkingSelect --seconds 0.5", "", nullptr},
     {"soon", "--scene FreeMap --seconds 0.5", "", nullptr},
+    // The garage: its panel, the fullest item panel, the sliders, the plate, an offer.
+    {"garage", "--scene Menu --seconds 1.6",
+     R"({"t": 0.2, "type": "click", "path": "Canvas/MainPanel/Garage"})", nullptr},
+    {"garage-rims", "--scene Menu --seconds 3.2",
+     R"({"t": 0.2, "type": "click", "path": "Canvas/MainPanel/Garage"}
+{"t": 1.6, "type": "click", "path": "Canvas/GarageControls/GaragePanel/Items/Jant"})",
+     nullptr},
+    {"garage-suspension", "--scene Menu --seconds 3.2",
+     R"({"t": 0.2, "type": "click", "path": "Canvas/MainPanel/Garage"}
+{"t": 1.6, "type": "click", "path": "Canvas/GarageControls/GaragePanel/Items/Suspansiyon"})",
+     nullptr},
+    {"garage-plate", "--scene Menu --seconds 3.2",
+     R"({"t": 0.2, "type": "click", "path": "Canvas/MainPanel/Garage"}
+{"t": 1.6, "type": "click", "path": "Canvas/GarageControls/GaragePanel/Items/Plaka"})",
+     nullptr},
+    {"garage-buy", "--scene Menu --seconds 3.4",
+     R"({"t": 0.2, "type": "click", "path": "Canvas/MainPanel/Garage"}
+{"t": 1.6, "type": "click", "path": "Canvas/GarageControls/GaragePanel/Items/Detail"}
+{"t": 3.0, "type": "click", "path": "Canvas/GarageControls/Detail_btn/Items/Item1"})",
+     nullptr},
     {"level", "--scene Parking --level 1 --seconds 1", "", nullptr},
     {"level-right-manual", "--scene Parking --level 1 --seconds 1", "", kSettingsWheelRightManual},
     {"pause", "--scene Parking --level 1 --seconds 1",
@@ -105,7 +125,7 @@ void PrintTo(const Screen& s, std::ostream* os) {
 
 // Panels that cover the screen: while one is up, only its own controls can be reached.
 const char* const kModalPanels[] = {"Canvas/Levelfinish", "Canvas/Gameover", "Canvas/Pause",
-                                    "Canvas/Loading"};
+                                    "Canvas/Loading",     "Canvas/BuyPanel", "Canvas/StorePanel"};
 
 struct Box {
     std::string path;

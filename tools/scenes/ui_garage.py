@@ -3,7 +3,8 @@ the turntable stays in view), one panel per category with its item buttons (a sw
 price, a lock until bought) and a back button, the free adjustments (suspension, camber, plate), the
 buy panel and the short-money panel. The Menu controller slides the panels and turns the turntable."""
 from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, ORANGE, RED, WHITE, alpha, button, call, card,
-                       dim_layer, image, label, node, panel_box, pill, picture, rect, slider_object, stretch)
+                       dim_layer, image, label, node, panel_box, pill, picture, rect, sliced, slider_object,
+                       stretch)
 
 MENU = "Menu"
 OFF = 2600
@@ -75,7 +76,7 @@ def strip(title_key, back_handler, children):
     y = -540 + STRIP_H / 2 + 20
     return [card("Card", (1860, STRIP_H), (0, y)),
             label("Title", title_key, rect((-470, y + STRIP_H / 2 - 40), (600, 60)), 40, ORANGE, "MiddleLeft",
-                  bold=True),
+                  bold=True, wrap=False),
             button("Back", rect((-860, y + STRIP_H / 2 - 40), (120, 120)), "btn_back", clicks=menu_call(back_handler),
                    components=[BACK_KEY]),
             node("Items", rect((60, y - 30), (1740, STRIP_H - 80)), None, children)]
@@ -186,7 +187,7 @@ def plate_field():
     """The plate text: a white plate-shaped field; the text is kept when the edit ends."""
     path = "Canvas/GarageControls/Plaka_btn/Items/PlateField"
     return node("PlateField", rect((0, 0), (760, 150)), [
-        image("rounded_white", "#F4F6FA"),
+        sliced("rounded_white", (760, 150), "#F4F6FA"),
         {"type": "InputField", "characterLimit": 12, "textComponent": path + "/Text",
          "placeholder": path + "/Placeholder", "onEndEditCalls": menu_call("PlakaField")}], [
         label("Placeholder", "garage.plate_hint", rect((0, 0), (720, 110)), 40, GREY),
@@ -201,7 +202,7 @@ def garage_panel():
     for i, (suffix, open_h, _, caption, _, _) in enumerate(CATEGORIES):
         col, row = i % cols, i // cols
         tiles.append(button(suffix, rect(((col - (cols - 1) / 2) * 240, 64 - row * 128), (226, 120)), "button_white",
-                            "#3A4F7E", menu_call(open_h), caption=caption, caption_size=32))
+                            "#3A4F7E", menu_call(open_h), caption=caption, caption_size=28))
     p["children"] = strip("garage.title", "Garage_back", tiles) + [money_bar()]
     return p
 
@@ -230,7 +231,7 @@ def store_panel():
     return node("StorePanel", stretch(), [image(None, CLEAR)], [
         dim_layer("Dim", 0.2),
         card("Card", (1100, 300), (0, y)),
-        label("Short", "garage.short", rect((0, y + 75), (1040, 90)), 40, WHITE, bold=True),
+        label("Short", "garage.short", rect((0, y + 70), (1040, 120)), 36, WHITE, bold=True),
         pill("Back", rect((0, y - 60), (380, 140)), "garage.back", menu_call("Store_back"), ORANGE, NAVY,
              components=[BACK_KEY]),
     ], active=False)
