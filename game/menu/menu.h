@@ -96,6 +96,8 @@ class Menu : public Component {
     std::vector<Ref<GameObject>> detailon;
     std::vector<Ref<GameObject>> egzoz;
     Ref<TextMesh> plakaText;  // the plate on the garage car
+    // The car's other plate (it has one at each end): it shows the same text as plakaText.
+    Ref<TextMesh> plakaText2;
 
     // Lock icons over items not yet bought, one per item index (entries may be empty).
     std::vector<Ref<GameObject>> rimLocks;

@@ -38,8 +38,10 @@ int firstActive(const std::vector<Ref<GameObject>>& objects) {
 // --- start steps
 
 void Menu::readGarageSelections() {
-    if (TextMesh* plate = plakaText.get())
-        plate->text = Prefs::GetString(PrefKeys::plaka, PrefKeys::plakaMenuDefault);
+    const std::string plate = Prefs::GetString(PrefKeys::plaka, PrefKeys::plakaMenuDefault);
+    for (TextMesh* text : {plakaText.get(), plakaText2.get()})
+        if (text)
+            text->text = plate;
     jant_str = Prefs::GetInt(PrefKeys::jant, 0);
     renk_str = Prefs::GetInt(PrefKeys::renk, 0);
     camRenk_str = Prefs::GetInt(PrefKeys::renkCam, 0);

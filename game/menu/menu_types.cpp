@@ -60,6 +60,7 @@ void registerMenuTypes() {
         .field("detailon", &Menu::detailon)
         .field("egzoz", &Menu::egzoz)
         .field("plakaText", &Menu::plakaText)
+        .field("plakaText2", &Menu::plakaText2)
         .field("rimLocks", &Menu::rimLocks)
         .field("colorLocks", &Menu::colorLocks)
         .field("windowLocks", &Menu::windowLocks)

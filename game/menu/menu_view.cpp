@@ -154,8 +154,10 @@ void Menu::PlakaField() {
     if (!field)
         return;
     Prefs::SetString(PrefKeys::plaka, field->text());
-    if (TextMesh* plate = plakaText.get())
-        plate->text = Prefs::GetString(PrefKeys::plaka, PrefKeys::plakaFieldDefault);
+    const std::string plate = Prefs::GetString(PrefKeys::plaka, PrefKeys::plakaFieldDefault);
+    for (TextMesh* text : {plakaText.get(), plakaText2.get()})
+        if (text)
+            text->text = plate;
 }
 
 void Menu::Store_back() {

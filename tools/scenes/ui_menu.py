@@ -335,7 +335,7 @@ def garage_car_fields(car_prefab_exists):
     car = CAR_PATH
     wheels = ("FL", "FR", "RL", "RR")
     f = {"mat": "materials/cars/mat.json", "mat3": "materials/cars/mat3.json",
-         "plakaText": car + "/Body/PlateFront",
+         "plakaText": car + "/Body/PlateRear", "plakaText2": car + "/Body/PlateFront",
          "allJants": [{"jant": ["%s/Wheels/%s/Rim_%d" % (car, w, i) for w in wheels]} for i in range(21)],
          "cover": [None] + ["textures/covers/cover_%d.png" % i for i in range(1, 21)],
          "neonMesh": [None] + ["%s/Body/Neons/Neon_%d" % (car, i) for i in range(1, 21)],

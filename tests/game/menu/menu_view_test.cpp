@@ -45,10 +45,12 @@ Json viewScene() {
                 {"transform", {{"rotation", {0, 218, 0}}}},
                 {"children",
                  {{{"name", "Wheels"}, {"children", colliders}},
-                  {{"name", "Plate"}, {"components", {{{"type", "TextMesh"}, {"text", "?"}}}}}}}};
+                  {{"name", "Plate"}, {"components", {{{"type", "TextMesh"}, {"text", "?"}}}}},
+                  {{"name", "Plate2"}, {"components", {{{"type", "TextMesh"}, {"text", "?"}}}}}}}};
     Json fields = {{"platform", "Turntable"},
                    {"wheelCol", wheels},
                    {"plakaText", "Turntable/Car/Plate"},
+                   {"plakaText2", "Turntable/Car/Plate2"},
                    {"slid_left", "Canvas/Suspansiyon_btn/Front"},
                    {"slid_right", "Canvas/Suspansiyon_btn/Rear"},
                    {"slid_camberFront", "Canvas/Camber_btn/Front"},
@@ -178,11 +180,13 @@ TEST_F(GarageView, StartLoadsTheSlidersAndTheWheelsWithoutStoringOrCorrecting) {
 TEST_F(GarageView, PlateFieldStoresAndShowsTheTextEvenWhenEmpty) {
     startView();
     EXPECT_EQ(object("Turntable/Car/Plate")->GetComponent<TextMesh>()->text, "MELU GAMES");
+    EXPECT_EQ(object("Turntable/Car/Plate2")->GetComponent<TextMesh>()->text, "MELU GAMES");
     auto* field = object("Canvas/Plaka_btn/Field")->GetComponent<InputField>();
     field->setText("34 OTO 34");
     press("PlakaField");
     EXPECT_EQ(Prefs::GetString("plaka", "?"), "34 OTO 34");
     EXPECT_EQ(object("Turntable/Car/Plate")->GetComponent<TextMesh>()->text, "34 OTO 34");
+    EXPECT_EQ(object("Turntable/Car/Plate2")->GetComponent<TextMesh>()->text, "34 OTO 34") << "both ends";
     field->setText("");
     press("PlakaField");
     EXPECT_TRUE(Prefs::HasKey("plaka"));
