@@ -16,11 +16,9 @@ same items. Sizes in metres, in the car's frame (+Z forward, +Y up, +X right).
 """
 import math
 import os
-import struct
 import sys
-import zlib
 
-from objkit import Frame, Mesh, RayTarget, box, cylinder_x, lathe, normalize, quat_euler, tapered_box
+from objkit import Frame, Mesh, RayTarget, box, cylinder_x, lathe, quat_euler, tapered_box
 
 import parts
 

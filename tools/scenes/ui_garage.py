@@ -2,11 +2,12 @@
 the turntable stays in view), one panel per category with its item buttons (a swatch or number, the
 price, a lock until bought) and a back button, the free adjustments (suspension, camber, plate), the
 buy panel and the short-money panel. The Menu controller slides the panels and turns the turntable."""
-from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, ORANGE, RED, WHITE, alpha, button, call, card,
+from ui_common import (CLEAR, GREEN, GREY, NAVY, NAVY_DARK, ORANGE, WHITE, alpha, button, call, card,
                        dim_layer, image, label, node, panel_box, pill, picture, rect, sliced, slider_object,
                        stretch)
 
 MENU = "Menu"
+BACK_KEY = {"type": "BackKey"}  # Esc (the phone's back key) presses the panel's way back
 OFF = 2600
 BANNER = 150
 
@@ -207,7 +208,6 @@ def garage_panel():
     return p
 
 
-BACK_KEY = {"type": "BackKey"}  # Esc (the phone's back key) presses the panel's way back
 # The offer and the short-money card sit along the bottom, over the strip of items, so the car with
 # the previewed item stays in view above them.
 OFFER_Y = -540 + 30 + 150
