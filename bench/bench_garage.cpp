@@ -12,9 +12,12 @@
 //   figure menu_frame_ms <v> ms           a plain frame of the menu just before the press, for scale:
 //                                         most of either figure is drawing the frame (with Mesa's
 //                                         software GPU, on the same machine)
+//   figure garage_open_cpu_ms <v> ms      our own CPU time in that press and frame: the shading the
+//                                         software GPU does on our thread inside glDraw* left out
 //   figure garage_rims_open_ms <v> ms     the same for the rims panel, the fullest (21 item buttons
 //                                         with prices and locks) and its turntable turn
 //   figure garage_frame_ms <v> ms         a plain frame of the garage panel before that press
+//   figure garage_rims_open_cpu_ms <v> ms our own CPU time in the rims panel's press and frame
 //   figure apply_customisation_ms <v> ms  the level car's Modifiye applying every stored choice
 //                                         (plate, suspension, camber, parts, rims, paint, neon,
 //                                         tint, wrap), CPU time per application, median of 9 runs
@@ -122,7 +125,7 @@ void storeFullSet(int variant) {
 // Press to the end of the first frame after it, for the garage (or a category panel from it), and
 // beside it a plain frame of the same screen just before the press (what any frame costs here).
 bool openTimes(const char* open, const char* back, bool fromGarage, std::vector<double>& plainMs,
-               oto::bench::Timed& timed) {
+               std::vector<double>& ownCpuMs, oto::bench::Timed& timed) {
     Game g;
     if (!g.open(true, "Menu", 0.1f))
         return false;
@@ -136,9 +139,15 @@ bool openTimes(const char* open, const char* back, bool fromGarage, std::vector<
         g.engine->frame();
         plainMs.push_back((wallSeconds() - p0) * 1e3);
         const double t0 = wallSeconds();
+        const double c0 = threadCpuSeconds();
         invoke(open);
         g.engine->frame();
         const double s = wallSeconds() - t0;
+        // Our own CPU time: the vertex shading the software GPU does inside glDraw* calls on this
+        // thread left out (RenderStats in renderer.h).
+        const oto::Renderer* renderer = g.engine->system<oto::Renderer>();
+        ownCpuMs.push_back((threadCpuSeconds() - c0) * 1e3 -
+                           (renderer ? renderer->stats().drawCallCpuMilliseconds : 0.0));
         invoke(back);
         g.engine->runSeconds(fromGarage ? 3.2 : 1.2);
         return s;
@@ -247,16 +256,24 @@ int main() {
     int status = 0;
     // First, while this process has loaded nothing (the child starts from a clean copy of it).
     const double rssMb = garageRssMb();
-    const std::pair<const char*, const char*> opens[][2] = {
-        {{"garage_open_ms", "menu_frame_ms"}, {"Garage", "Garage_back"}},
-        {{"garage_rims_open_ms", "garage_frame_ms"}, {"Jant", "Jant_back"}},
+    struct Open {
+        const char* figure;
+        const char* plainFigure;
+        const char* cpuFigure;
+        const char* open;
+        const char* back;
     };
-    for (int k = 0; k < 2; ++k) {
-        std::vector<double> plain;
+    const Open opens[] = {
+        {"garage_open_ms", "menu_frame_ms", "garage_open_cpu_ms", "Garage", "Garage_back"},
+        {"garage_rims_open_ms", "garage_frame_ms", "garage_rims_open_cpu_ms", "Jant", "Jant_back"},
+    };
+    for (const Open& o : opens) {
+        std::vector<double> plain, ownCpu;
         oto::bench::Timed t;
-        if (openTimes(opens[k][1].first, opens[k][1].second, k == 1, plain, t)) {
-            oto::bench::printDuration(opens[k][0].first, t, 1e3, "ms");
-            std::printf("figure %s %.3f ms\n", opens[k][0].second, medianOf(plain));
+        if (openTimes(o.open, o.back, &o != &opens[0], plain, ownCpu, t)) {
+            oto::bench::printDuration(o.figure, t, 1e3, "ms");
+            std::printf("figure %s %.3f ms\n", o.plainFigure, medianOf(plain));
+            std::printf("figure %s %.3f ms\n", o.cpuFigure, medianOf(ownCpu));
         } else {
             status = 1;
         }
