@@ -8,6 +8,7 @@ Output (all under assets/, committed):
   prefabs/cars/car_0.json     the car: physics, controller tuning, audio, lights, cameras, wipers
   prefabs/drivers/driver_N.json, prefabs/drivers/drivers.json   the eleven driver figures
   meshes/cars/items/*.obj, textures/covers/*.png   every garage item on the car (garage_items.py)
+  textures/garage/*.png       thumbnails of the rims, exhausts and spoilers for their buttons
 
 The car's tuning (mass, springs, tyres, engine and brakes) is the TUNING table below; the shape is in
 body.py, the fittings in parts.py, the driver in driver.py. Run from anywhere:
@@ -26,6 +27,7 @@ sys.path.insert(0, HERE)
 import body  # noqa: E402
 import driver  # noqa: E402
 import garage_items as items  # noqa: E402
+import garage_thumbs  # noqa: E402
 import parts  # noqa: E402
 from objkit import (Frame, Mesh, add, cross, dot, mul, normalize, quat_axis, quat_euler,  # noqa: E402
                     quat_mul, quat_rotate, sub)
@@ -564,6 +566,7 @@ def garage_item_objects(mesh, shell):
     for i in range(1, 21):
         with open(out_path("textures/covers/cover_%d.png" % i), "wb") as f:
             f.write(items.wrap_png(items.WRAPS[i]))
+    garage_thumbs.write_all(out_path)
     return groups
 
 

@@ -60,6 +60,9 @@ CATEGORIES = [
     ("Driver", "Driver", "Driver_back", "garage.driver", "DriverClick", "driverLocks"),
 ]
 
+# The categories whose buttons show a drawn thumbnail of the item: panel suffix -> thumbnail name.
+THUMBS = {"Jant": "rim", "Egzoz": "exhaust", "Spoyler": "spoiler"}
+
 STRIP_H = 350  # reference px: the strip along the bottom that holds a panel's buttons
 
 
@@ -94,6 +97,10 @@ def item_button(suffix, handler, index, price, lock_path_out):
     if suffix in ("Renk", "Cam", "Neon") and not (suffix == "Neon" and index == 0):
         table = {"Renk": PAINT, "Cam": WINDOW, "Neon": BODY}[suffix]
         swatch = node("Swatch", rect((0, 30), (110, 110)), [image("rounded_white", table[index], raycast=False)])
+    elif suffix in THUMBS and (index or suffix != "Spoyler"):
+        # Drawn from the item's own table (tools/car/garage_thumbs.py).
+        swatch = picture("Swatch", None, rect((0, 30), (110, 110)))
+        swatch["components"][0]["sprite"] = "textures/garage/%s_%d.png" % (THUMBS[suffix], index)
     elif suffix == "Cover" and index:
         # A wrap shows its own pattern on the stock paint.
         swatch = node("Swatch", rect((0, 30), (110, 110)),

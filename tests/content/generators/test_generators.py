@@ -84,7 +84,7 @@ class SceneGeneratorTest(GeneratorCase):
 
 class CarGeneratorTest(GeneratorCase):
     TOOL = "tools/car/make_car.py"
-    OWNED = ("meshes/cars", "materials/cars", "prefabs/drivers")
+    OWNED = ("meshes/cars", "materials/cars", "prefabs/drivers", "textures/covers", "textures/garage")
     MUST_WRITE = ("prefabs/cars/car_0.json", "prefabs/drivers/drivers.json")
 
     def test_the_generator_writes_the_committed_files(self):
