@@ -32,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -67,6 +68,16 @@ std::string tempDir() {
 struct Game {
     std::unique_ptr<oto::Window> window;
     std::unique_ptr<oto::Engine> engine;
+    std::string dataDir;  // a scratch folder of its own, removed when the game ends
+
+    ~Game() {
+        engine.reset();
+        window.reset();
+        if (!dataDir.empty()) {
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);
+        }
+    }
 
     // `step`: seconds of game time per frame (the slides and the turntable only need time to pass).
     bool open(bool windowed, const char* scene, float step = 1.0f / 60.0f) {
@@ -83,7 +94,8 @@ struct Game {
         oto::Registry::get().resetStatics();
         oto::EngineConfig cfg;
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
-        cfg.dataDir = tempDir();
+        dataDir = tempDir();
+        cfg.dataDir = dataDir;
         cfg.frameStep = step;
         engine = std::make_unique<oto::Engine>(std::move(cfg));
         oto::EngineSystemsOptions systems;
@@ -239,6 +251,8 @@ double garageRssMb() {
             invoke(back);
             g.engine->runSeconds(1.0);
         }
+        std::error_code ec;
+        std::filesystem::remove_all(g.dataDir, ec);
         _exit(0);
     }
     int status = 0;
