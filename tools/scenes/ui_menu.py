@@ -18,7 +18,7 @@ MODES = [
     ("Career", "mode.career", "icon_career", "Career", True),
     ("Checkpoint", "mode.checkpoint", "icon_checkpoint", "Checkpoint", False),
     ("Lap", "mode.lap", "icon_lap", "Lap", True),
-    ("Ramp", "mode.ramp", "icon_ramp", "Ramp", False),
+    ("Ramp", "mode.ramp", "icon_ramp", "Ramp", True),
     ("Free", "mode.free", "icon_free", "Free", False),
     ("Drift", "mode.drift", "icon_drift", "Drift_Mode", False),
     ("Night", "mode.night", "icon_night", "Night_Mode", False),
