@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -174,10 +175,25 @@ struct Driver {
     }
 };
 
+// A fresh data folder for one run of the game; every folder made is removed when the benchmark exits.
 std::string tempDir() {
+    static std::vector<std::string> made;
+    static const bool cleanup = [] {
+        std::atexit([] {
+            for (const std::string& dir : made) {
+                std::error_code ignored;
+                std::filesystem::remove_all(dir, ignored);
+            }
+        });
+        return true;
+    }();
+    (void)cleanup;
     char tmpl[] = "/tmp/otopark-bench-XXXXXX";
     const char* d = mkdtemp(tmpl);
-    return d ? d : "/tmp";
+    if (!d)
+        return "/tmp";
+    made.emplace_back(d);
+    return d;
 }
 
 struct Level {

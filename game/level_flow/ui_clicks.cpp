@@ -13,14 +13,17 @@ constexpr int kRescanFrames = 30;  // buttons made after the first frame are wir
 void UiClicks::Update() {
     if (m_scanned && Time::frameCount() % kRescanFrames != 0)
         return;
-    std::vector<Button*> buttons = FindObjectsOfType<Button>(true);
-    if (m_scanned && buttons.size() == m_lastCount)
+    // No button made since the last look: nothing new to wire (walking every object to find that
+    // out cost a twentieth of a level's frame).
+    if (m_scanned && Button::madeCount() == m_madeSeen)
         return;
     m_scanned = true;
-    m_lastCount = buttons.size();
+    m_madeSeen = Button::madeCount();
+    std::vector<Button*> buttons = FindObjectsOfType<Button>(true);
     Ref<UiClicks> self(this);
     for (Button* b : buttons) {
-        if (!m_wired.insert(b).second)
+        // By instance id: a new button can be made where a destroyed one lay in memory.
+        if (!m_wired.insert(b->instanceId()).second)
             continue;
         b->onClick.AddListener([self] {
             UiClicks* me = self.get();

@@ -2,6 +2,7 @@
 // The UI click: every button of the scene plays `click` when it is clicked. Put once on a scene's
 // canvas; it wires the buttons present after the scene's first frame (panels that start hidden
 // included) and any button added later, at most once each.
+#include <cstdint>
 #include <memory>
 #include <unordered_set>
 
@@ -26,8 +27,8 @@ class UiClicks : public Component {
     void Update() override;
 
   private:
-    std::unordered_set<const Button*> m_wired;
-    size_t m_lastCount = 0;
+    std::unordered_set<uint64_t> m_wired;  // instance ids
+    uint64_t m_madeSeen = 0;               // Button::madeCount() at the last look
     bool m_scanned = false;
 };
 

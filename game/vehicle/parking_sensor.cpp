@@ -6,6 +6,7 @@
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
+#include "platform/physics/bounds_query.h"
 #include "platform/physics/physics.h"
 
 namespace oto {
@@ -24,14 +25,25 @@ float ParkingSensor::castEnd(float z, float sign) {
     } rays[] = {{-0.95f * halfWidth, 0.0f},    {-0.57f * halfWidth, 0.0f}, {-0.19f * halfWidth, 0.0f},
                 {0.19f * halfWidth, 0.0f},     {0.57f * halfWidth, 0.0f},  {0.95f * halfWidth, 0.0f},
                 {-halfWidth, -std::sin(turn)}, {halfWidth, std::sin(turn)}};
+    constexpr size_t kRays = sizeof rays / sizeof rays[0];
+    const int mask = layerMask & ~Physics::IgnoreRaycastMask;
+    Vector3 origins[kRays], dirs[kRays];
+    Vector3 lo(Mathf::Infinity), hi(-Mathf::Infinity);
+    for (size_t i = 0; i < kRays; ++i) {
+        const float dz = rays[i].dx == 0.0f ? 1.0f : std::cos(turn);
+        origins[i] = t->TransformPoint(Vector3(rays[i].x, height, z));
+        dirs[i] = t->TransformDirection(Vector3(rays[i].dx, 0.0f, dz * sign));
+        const Vector3 end = origins[i] + Vec3::Normalize(dirs[i]) * range;
+        lo = glm::min(lo, glm::min(origins[i], end));
+        hi = glm::max(hi, glm::max(origins[i], end));
+    }
+    // Open ground around this end (the usual case): no ray can hit anything.
+    if (!AnyBoundsInBox(lo, hi, mask, QueryTriggerInteraction::Ignore))
+        return -1;
     float nearest = -1;
-    for (const auto& r : rays) {
-        const float dz = r.dx == 0.0f ? 1.0f : std::cos(turn);
-        const Vector3 origin = t->TransformPoint(Vector3(r.x, height, z));
-        const Vector3 dir = t->TransformDirection(Vector3(r.dx, 0.0f, dz * sign));
+    for (size_t i = 0; i < kRays; ++i) {
         RaycastHit hit;
-        if (Physics::Raycast(origin, dir, hit, range, layerMask & ~Physics::IgnoreRaycastMask,
-                             QueryTriggerInteraction::Ignore) &&
+        if (Physics::Raycast(origins[i], dirs[i], hit, range, mask, QueryTriggerInteraction::Ignore) &&
             (nearest < 0 || hit.distance < nearest))
             nearest = hit.distance;
     }

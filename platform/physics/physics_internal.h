@@ -185,6 +185,7 @@ class World {
                                          bool hitTriggers);
     std::vector<Collider*> overlapBox(const Vector3& center, const Vector3& halfExtents,
                                       const Quaternion& orientation, int layerMask, bool hitTriggers);
+    bool anyBoundsIn(const Vector3& min, const Vector3& max, int layerMask, bool hitTriggers);
     std::vector<Collider*> overlapShape(btCollisionShape& shape, const btTransform& pose, int layerMask,
                                         bool hitTriggers);
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/log.h"
+#include "platform/physics/bounds_query.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_internal.h"
 
@@ -154,6 +155,10 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
                          float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
     return physics_detail::world().sphereCast(origin, radius, direction, maxDistance, layerMask,
                                               hitsTriggers(triggers), hit);
+}
+
+bool AnyBoundsInBox(const Vector3& min, const Vector3& max, int layerMask, QueryTriggerInteraction triggers) {
+    return physics_detail::world().anyBoundsIn(min, max, layerMask, hitsTriggers(triggers));
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,

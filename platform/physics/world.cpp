@@ -295,17 +295,46 @@ void World::addObject(btCollisionObject& o, ColliderRec* asCollider, BodyRec* as
     } else {
         o.setUserPointer(asCollider);
         o.setUserIndex(int(asCollider->isTrigger ? ObjectKind::Trigger : ObjectKind::Static));
-        m_world->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        if (asCollider->isTrigger) {
+            m_world->addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+        } else {
+            // A solid static collider goes into the broadphase only, not into Bullet's list of
+            // objects: every step walks that list several times (bounds, islands, kinematic
+            // states) and a town holds thousands of walls and kerbs that never move. Pairs, casts
+            // and contacts all come from the broadphase, so they see it as before.
+            btVector3 lo, hi;
+            o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+            o.setBroadphaseHandle(m_broadphase->createProxy(
+                lo, hi, o.getCollisionShape()->getShapeType(), &o, btBroadphaseProxy::DefaultFilter,
+                btBroadphaseProxy::AllFilter, m_dispatcher.get()));
+        }
         asCollider->inWorld = true;
     }
 }
 
 void World::removeObject(btCollisionObject& o) {
     ++m_epoch;
-    if (auto* rb = btRigidBody::upcast(&o))
+    if (auto* rb = btRigidBody::upcast(&o)) {
         m_world->removeRigidBody(rb);
-    else
+    } else if (ObjectKind(o.getUserIndex()) == ObjectKind::Static) {
+        if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+            // What rested on it falls (Bullet would leave a sleeping body standing on nothing).
+            struct Wake : btBroadphaseAabbCallback {
+                bool process(const btBroadphaseProxy* p) override {
+                    auto* other = static_cast<btCollisionObject*>(p->m_clientObject);
+                    if (ObjectKind(other->getUserIndex()) == ObjectKind::Body && !other->isActive())
+                        other->activate(true);
+                    return true;
+                }
+            } wake;
+            m_broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, wake);
+            m_broadphase->getOverlappingPairCache()->cleanProxyFromPairs(proxy, m_dispatcher.get());
+            m_broadphase->destroyProxy(proxy, m_dispatcher.get());
+            o.setBroadphaseHandle(nullptr);
+        }
+    } else {
         m_world->removeCollisionObject(&o);
+    }
 }
 
 void World::unbuildCollider(ColliderRec& r) {

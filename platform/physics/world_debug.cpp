@@ -1,4 +1,6 @@
 // Debug drawing of colliders, wheel rays and contacts through PhysicsDebugDraw.
+#include <vector>
+
 #include "platform/core/transform.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/physics/physics_world.h"
@@ -35,9 +37,15 @@ void World::debugDraw(PhysicsDebugDraw& drawer) {
     DrawAdapter adapter(drawer);
     btIDebugDraw* saved = m_world->getDebugDrawer();
     m_world->setDebugDrawer(&adapter);
-    const btCollisionObjectArray& objects = m_world->getCollisionObjectArray();
-    for (int i = 0; i < objects.size(); ++i) {
-        btCollisionObject* o = objects[i];
+    // Bodies and triggers are in Bullet's list; solid statics only in the broadphase (see addObject).
+    std::vector<btCollisionObject*> objects;
+    const btCollisionObjectArray& listed = m_world->getCollisionObjectArray();
+    for (int i = 0; i < listed.size(); ++i)
+        objects.push_back(listed[i]);
+    for (auto& r : m_colliders)
+        if (!r->dead && r->inWorld && r->object && !r->isTrigger)
+            objects.push_back(r->object.get());
+    for (btCollisionObject* o : objects) {
         btVector3 color(0.2f, 0.8f, 0.2f);  // static
         switch (ObjectKind(o->getUserIndex())) {
             case ObjectKind::Body:

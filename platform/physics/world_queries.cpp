@@ -35,8 +35,18 @@ struct CastFilter {
 
     bool objectMayHit(const btCollisionObject* o) const {
         ObjectKind k = ObjectKind(o->getUserIndex());
-        if (k == ObjectKind::Body)
-            return static_cast<const BodyRec*>(o->getUserPointer()) != ignoreBody;
+        if (k == ObjectKind::Body) {
+            const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+            if (b == ignoreBody)
+                return false;
+            // A body none of whose colliders could count (the car's own, moved to layer 2 around
+            // its camera and sensor casts) is not worth Bullet's narrow phase: every hit on it
+            // would be turned down.
+            for (const ColliderRec* c : b->children)
+                if (accepts(c))
+                    return true;
+            return false;
+        }
         if (k != ObjectKind::Static && k != ObjectKind::Trigger)
             return false;
         const ColliderRec* r = static_cast<const ColliderRec*>(o->getUserPointer());
@@ -388,6 +398,25 @@ bool World::sphereCast(const Vector3& origin, float radius, const Vector3& dir, 
     fillHit(hit, cb.hitCollider, fromBt(cb.m_hitPointWorld), cb.m_hitNormalWorld, maxDistance * fraction,
             cb.triangle);
     return true;
+}
+
+bool World::anyBoundsIn(const Vector3& min, const Vector3& max, int layerMask, bool hitTriggers) {
+    if (!Vec3::IsFinite(min) || !Vec3::IsFinite(max))
+        return true;  // no cheap answer: let the casts decide
+    flush();
+    struct Finder : btBroadphaseAabbCallback {
+        CastFilter filter;
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (!found)
+                found = filter.objectMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+            return true;
+        }
+    } finder;
+    finder.filter.layerMask = layerMask;
+    finder.filter.hitTriggers = hitTriggers;
+    m_broadphase->aabbTest(bt(glm::min(min, max)), bt(glm::max(min, max)), finder);
+    return finder.found;
 }
 
 // What a probe shape placed at `pose` overlaps, by collider creation order.

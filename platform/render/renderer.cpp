@@ -102,12 +102,15 @@ RendererImpl::~RendererImpl() {
 bool RendererImpl::buildPrograms() {
     for (int i = 0; i < int(shaders::Program::Count); ++i) {
         auto p = shaders::Program(i);
+        if (p == shaders::Program::Lit || p == shaders::Program::Unlit)
+            continue;  // built per variant, below and as scenes ask for them
         std::string vs = shaders::source(p, shaders::Stage::Vertex, m_window.isGles());
         std::string fs = shaders::source(p, shaders::Stage::Fragment, m_window.isGles());
         if (!m_programs[size_t(i)].build(shaders::name(p), vs, fs, m_error))
             return false;
     }
-    return true;
+    // The plainest variants now, so a driver that cannot build them is known at start-up.
+    return variantProgram(true, {}) >= 0 && variantProgram(false, {}) >= 0;
 }
 
 void RendererImpl::sceneLoaded(Scene& scene) {

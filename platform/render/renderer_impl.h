@@ -71,8 +71,11 @@ class RendererImpl {
     void collectItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem> (&passes)[3]);
     void addTextItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem>& blended);
     void drawItems(std::vector<DrawItem>& items, Pass pass, Camera& camera, const Matrix4x4& viewProj);
-    void bindMaterial(const Material* material, GLuint textureOverride, int program, bool receiveShadows);
-    void setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x4& viewProj);
+    void bindMaterial(const Material* material, GLuint textureOverride, int program);
+    // The lit or unlit program built for `variant` (built on first use), as an index into
+    // m_variants; -1 (and an error line) when the driver refuses it.
+    int variantProgram(bool lit, const shaders::Variant& variant);
+    void setSceneUniforms(int program, Camera& camera, const Matrix4x4& viewProj);
     void chooseLights(Camera& camera, const Matrix4x4& viewProj);
     // Fills m_keys with `items` in drawing order for the pass (Shadow: by mesh only).
     void orderItems(const std::vector<DrawItem>& items, int pass);
@@ -100,7 +103,7 @@ class RendererImpl {
     GlState m_gl;
     bool m_ok = false;
     std::string m_error;
-    std::array<GlProgram, size_t(shaders::Program::Count)> m_programs;
+    std::array<GlProgram, size_t(shaders::Program::Count)> m_programs;  // lit and unlit: m_variants
     GLuint m_white = 0;                       // 1 × 1 white texture for materials without one
     GLuint m_emptyVao = 0;                    // the sky's full-screen triangle has no vertex data
     std::unique_ptr<StreamBuffers> m_stream;  // instance data and UI vertices
@@ -130,9 +133,19 @@ class RendererImpl {
     std::unique_ptr<ViewLights> m_viewLights;
     SunState* m_sun = nullptr;  // this frame's sun (points into m_sunStorage)
     std::unique_ptr<SunState> m_sunStorage;
+    // Lit and unlit programs by what they are built for (shaders::Variant), made as scenes need them.
+    struct ProgramVariant {
+        GlProgram program;
+        bool lit = false;
+        uint64_t uniformsFor = 0;  // the camera pass its scene uniforms were set for
+    };
+    std::vector<std::unique_ptr<ProgramVariant>> m_variants;
+    std::unordered_map<uint32_t, int> m_variantIndex;
+    // This camera's programs: lit with and without the shadow map, unlit.
+    int m_litProgram[2] = {-1, -1};
+    int m_unlitProgram = -1;
     // Scene uniforms persist in a program: set them once per camera, not per pass.
     uint64_t m_cameraPass = 0;
-    uint64_t m_uniformsFor[size_t(shaders::Program::Count)] = {};
     std::vector<std::unique_ptr<TextCache>> m_texts;
     std::unordered_map<uint64_t, std::unique_ptr<UiTextCache>> m_uiTexts;  // by Text instance id
     const FontAtlas* m_uiAtlas = nullptr;  // the atlas of the batch being built, if it is one

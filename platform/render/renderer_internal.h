@@ -33,7 +33,7 @@ struct RendererImpl::DrawItem {
     float distance = 0;  // from the camera, metres (blended items sort on it)
     bool receiveShadows = true;
     bool depthTest = true;
-    int program = 0;  // shaders::Program
+    int program = 0;  // in RendererImpl::m_variants
 };
 
 // A 3D text's glyph mesh, rebuilt only when what it shows changes.

@@ -104,6 +104,16 @@ bool RendererImpl::renderShadowMap(Camera& camera) {
     const SunState& s = *m_sun;
     if (!s.shadows)
         return false;
+    // The map follows the screen: 1024 texels a side up to 1600 pixels across, 2048 above. A
+    // phone's (and a software GPU's) fill rate pays for every texel of the map every frame.
+    const int size = std::max(m_window.drawableWidth(), m_window.drawableHeight()) > 1600 ? 2048 : 1024;
+    if (size != m_shadowSize) {
+        m_shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, m_shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        m_gl.textureChanged();
+    }
     const RenderSettings& rs = RenderSettings::current();
     // The slice of the view that gets shadows, as a sphere: its size does not change as the view turns.
     float nearD = std::max(camera.nearClipPlane, 0.01f);
@@ -229,8 +239,7 @@ void RendererImpl::renderCamera(Camera& camera, bool shadowsReady) {
     Matrix4x4 viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawSky(camera, viewProj);
+            glClear(GL_DEPTH_BUFFER_BIT);  // the sky comes after the opaque pass, below
             break;
         case CameraClearFlags::SolidColor: {
             const Color& c = camera.backgroundColor;
@@ -249,11 +258,26 @@ void RendererImpl::renderCamera(Camera& camera, bool shadowsReady) {
     m_shadowsOn = shadowsReady;
     ++m_cameraPass;
     chooseLights(camera, viewProj);
+    {
+        const RenderSettings& rs = RenderSettings::current();
+        shaders::Variant v;
+        v.fogMode = rs.fog ? int(rs.fogMode) : 0;
+        m_unlitProgram = variantProgram(false, v);  // fog only: unlit ignores lamps and shadows
+        v.lights = m_viewLights->count;
+        m_litProgram[0] = variantProgram(true, v);
+        v.shadows = m_shadowsOn;
+        m_litProgram[1] = m_shadowsOn ? variantProgram(true, v) : m_litProgram[0];
+    }
     for (auto& p : m_passes)
         p.clear();
     collectItems(camera, viewProj, m_passes);
     addTextItems(camera, viewProj, m_passes[int(Pass::Blended)]);
-    for (Pass pass : {Pass::Opaque, Pass::Blended, Pass::Additive})
+    drawItems(m_passes[int(Pass::Opaque)], Pass::Opaque, camera, viewProj);
+    // The sky fills only what the opaque pass left empty (its triangle lies on the far plane), so
+    // no pixel is shaded twice; glass and glow then blend over both.
+    if (camera.clearFlags == CameraClearFlags::Skybox)
+        drawSky(camera, viewProj);
+    for (Pass pass : {Pass::Blended, Pass::Additive})
         drawItems(m_passes[int(pass)], pass, camera, viewProj);
     m_gl.depthMask(true);
     m_gl.enable(GL_BLEND, false);
@@ -272,10 +296,11 @@ void RendererImpl::drawSky(Camera& camera, const Matrix4x4& viewProj) {
     p.set("u_skyTop", rgb(rs.skyTopColor));
     p.set("u_skyHorizon", rgb(rs.skyHorizonColor));
     p.set("u_skyGround", rgb(rs.skyGroundColor));
-    m_gl.enable(GL_DEPTH_TEST, false);
+    m_gl.enable(GL_DEPTH_TEST, true);  // LEQUAL: passes where the depth is still the cleared far plane
     m_gl.depthMask(false);
     m_gl.enable(GL_BLEND, false);
     m_gl.enable(GL_CULL_FACE, false);
+    m_gl.enable(GL_POLYGON_OFFSET_FILL, false);
     m_gl.bindVertexArray(m_emptyVao);
     submitDraw([] { glDrawArrays(GL_TRIANGLES, 0, 3); });
     m_gl.depthMask(true);
@@ -309,8 +334,11 @@ void RendererImpl::collectItems(Camera& camera, const Matrix4x4& viewProj,
             it.model = &o.model;
             it.receiveShadows = o.renderer->receiveShadows;
             ShaderKind k = m->shaderKind();
-            it.program =
-                int(k == ShaderKind::Lit || k == ShaderKind::Transparent ? Program::Lit : Program::Unlit);
+            it.program = k == ShaderKind::Lit || k == ShaderKind::Transparent
+                             ? m_litProgram[it.receiveShadows]
+                             : m_unlitProgram;
+            if (it.program < 0)
+                continue;
             Pass pass = k == ShaderKind::UnlitTint ? Pass::Additive
                         : m->isTransparent()       ? Pass::Blended
                                                    : Pass::Opaque;
@@ -359,20 +387,43 @@ void RendererImpl::chooseLights(Camera& camera, const Matrix4x4& viewProj) {
     }
 }
 
-void RendererImpl::setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x4& viewProj) {
-    size_t which = size_t(&p - m_programs.data());
-    bool lit = which == size_t(Program::Lit);
+int RendererImpl::variantProgram(bool lit, const shaders::Variant& variant) {
+    const uint32_t key = variant.key() | (lit ? 1u << 24 : 0u);
+    if (auto it = m_variantIndex.find(key); it != m_variantIndex.end())
+        return it->second;
+    auto v = std::make_unique<ProgramVariant>();
+    v->lit = lit;
+    const Program base = lit ? Program::Lit : Program::Unlit;
+    std::string error;
+    int index = -1;
+    if (v->program.build(
+            shaders::name(base), shaders::source(base, shaders::Stage::Vertex, m_window.isGles(), variant),
+            shaders::source(base, shaders::Stage::Fragment, m_window.isGles(), variant), error)) {
+        index = int(m_variants.size());
+        m_variants.push_back(std::move(v));
+    } else {
+        if (m_ok)  // at start-up the constructor reports it
+            Log::error("renderer: " + error);
+        m_error = error;
+    }
+    m_variantIndex.emplace(key, index);
+    return index;
+}
+
+void RendererImpl::setSceneUniforms(int program, Camera& camera, const Matrix4x4& viewProj) {
+    ProgramVariant& pv = *m_variants[size_t(program)];
+    GlProgram& p = pv.program;
+    const bool lit = pv.lit;
     if (lit)
         m_gl.bindTexture(1, m_shadowTex);
     // Uniforms stay in the program: the second pass of the same camera has nothing to set.
-    if (m_uniformsFor[which] == m_cameraPass)
+    if (pv.uniformsFor == m_cameraPass)
         return;
-    m_uniformsFor[which] = m_cameraPass;
+    pv.uniformsFor = m_cameraPass;
     const RenderSettings& rs = RenderSettings::current();
     auto rgb = [](const Color& c) { return Vector3(c.r, c.g, c.b); };
     p.set("u_viewProj", viewProj);
     p.set("u_cameraPos", camera.transform()->position());
-    p.set("u_fogMode", rs.fog ? int(rs.fogMode) : 0);
     p.set("u_fogColor", rgb(rs.fogColor));
     p.set("u_fogParams", Vector3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity));
     p.set("u_mainTex", 0);
@@ -384,13 +435,11 @@ void RendererImpl::setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x
     p.set("u_ambEquator", rgb(rs.ambientEquatorColor));
     p.set("u_ambGround", rgb(rs.ambientGroundColor));
     const ViewLights& v = *m_viewLights;
-    p.set("u_lightCount", v.count);
     if (v.count > 0) {
         glUniform4fv(p.location("u_lightPos"), v.count, &v.position[0].x);
         glUniform4fv(p.location("u_lightColor"), v.count, &v.color[0].x);
         glUniform4fv(p.location("u_lightDir"), v.count, &v.direction[0].x);
     }
-    p.set("u_shadowOn", m_shadowsOn ? 1 : 0);
     p.set("u_shadowStrength", std::clamp(rs.shadowStrength, 0.0f, 1.0f));
     p.set("u_shadowMatrix", m_shadowMatrix);
     p.set("u_shadowTexel", m_shadowTexel);
@@ -400,8 +449,8 @@ void RendererImpl::setSceneUniforms(GlProgram& p, Camera& camera, const Matrix4x
     p.set("u_shadowMap", 1);
 }
 
-void RendererImpl::bindMaterial(const Material* m, GLuint textureOverride, int program, bool receiveShadows) {
-    GlProgram& p = m_programs[size_t(program)];
+void RendererImpl::bindMaterial(const Material* m, GLuint textureOverride, int program) {
+    GlProgram& p = m_variants[size_t(program)]->program;
     bool blend = false, additive = false, doubleSided = false;
     if (!m) {  // a 3D text: glyph coverage, its colour in the vertices
         p.set("u_color", Vector4(1));
@@ -417,11 +466,10 @@ void RendererImpl::bindMaterial(const Material* m, GLuint textureOverride, int p
         doubleSided = m->doubleSided;
         blend = m->isTransparent();
         additive = k == ShaderKind::UnlitTint;
-        if (program == int(Program::Lit)) {
+        if (m_variants[size_t(program)]->lit) {
             p.set("u_glossiness", m->glossiness());
             p.set("u_flat", m->flatShading ? 1 : 0);
             p.set("u_doubleSided", doubleSided ? 1 : 0);
-            p.set("u_receiveShadows", receiveShadows ? 1 : 0);
         } else {
             p.set("u_mode", additive ? 1 : 0);
         }
@@ -460,15 +508,14 @@ void RendererImpl::drawItems(std::vector<DrawItem>& items, Pass pass, Camera& ca
                 break;
             ++j;
         }
-        GlProgram& p = m_programs[size_t(it.program)];
         bool newProgram = it.program != current;
         if (newProgram) {
-            m_gl.useProgram(p.id());
-            setSceneUniforms(p, camera, viewProj);
+            m_gl.useProgram(m_variants[size_t(it.program)]->program.id());
+            setSceneUniforms(it.program, camera, viewProj);
             current = it.program;
         }
         if (newProgram || !it.material || it.material != bound || it.receiveShadows != boundReceive) {
-            bindMaterial(it.material, it.texture, it.program, it.receiveShadows);
+            bindMaterial(it.material, it.texture, it.program);
             bound = it.material;
             boundReceive = it.receiveShadows;
         }

@@ -1,5 +1,7 @@
 #include "platform/render/shaders.h"
 
+#include <algorithm>
+
 namespace oto::shaders {
 namespace {
 
@@ -34,17 +36,25 @@ void main() {
 }
 )";
 
+// Fog, lights and shadows are folded into each program as constants (see Variant): a software GPU
+// and a phone's alike run every branch a pixel could take, so a branch on a uniform costs the
+// pixel as much as taking it.
 const char* kFog = R"(
-uniform int u_fogMode;      // 0 off, 1 linear, 2 exponential, 3 exponential squared
 uniform vec3 u_fogColor;
 uniform vec3 u_fogParams;   // start, end, density
 uniform vec3 u_cameraPos;
 float fogFactor(vec3 worldPos) {
+#if FOG_MODE == 1
     float d = length(worldPos - u_cameraPos);
-    if (u_fogMode == 1) return clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 0.001), 0.0, 1.0);
-    if (u_fogMode == 2) return exp(-u_fogParams.z * d);
-    if (u_fogMode == 3) { float k = u_fogParams.z * d; return exp(-k * k); }
+    return clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 0.001), 0.0, 1.0);
+#elif FOG_MODE == 2
+    return exp(-u_fogParams.z * length(worldPos - u_cameraPos));
+#elif FOG_MODE == 3
+    float k = u_fogParams.z * length(worldPos - u_cameraPos);
+    return exp(-k * k);
+#else
     return 1.0;
+#endif
 }
 )";
 
@@ -60,7 +70,6 @@ uniform sampler2D u_mainTex;
 uniform float u_glossiness;
 uniform int u_flat;
 uniform int u_doubleSided;
-uniform int u_receiveShadows;
 
 uniform vec3 u_sunDir;      // towards the sun
 uniform vec3 u_sunColor;    // colour times intensity
@@ -68,12 +77,10 @@ uniform vec3 u_ambSky;
 uniform vec3 u_ambEquator;
 uniform vec3 u_ambGround;
 
-uniform int u_lightCount;
 uniform vec4 u_lightPos[8];    // xyz, 1 / range
 uniform vec4 u_lightColor[8];  // rgb times intensity, cosine of the inner cone (-2 for a point light)
 uniform vec4 u_lightDir[8];    // the way the spot shines, cosine of the outer cone
 
-uniform int u_shadowOn;
 uniform mediump sampler2DShadow u_shadowMap;
 uniform mat4 u_shadowMatrix;
 uniform float u_shadowStrength;
@@ -81,7 +88,9 @@ uniform float u_shadowTexel;
 uniform float u_shadowNormalOffset;
 
 float sunShadow(vec3 n) {
-    if (u_shadowOn == 0 || u_receiveShadows == 0) return 1.0;
+#if SUN_SHADOW == 0
+    return 1.0;
+#else
     vec4 p = u_shadowMatrix * vec4(v_worldPos + n * u_shadowNormalOffset, 1.0);
     vec3 s = p.xyz / p.w;
     if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
@@ -92,6 +101,7 @@ float sunShadow(vec3 n) {
     lit += texture(u_shadowMap, vec3(s.xy + vec2(-d, d), s.z));
     lit += texture(u_shadowMap, vec3(s.xy + vec2(d, d), s.z));
     return mix(1.0, lit * 0.25, u_shadowStrength);
+#endif
 }
 
 void main() {
@@ -111,8 +121,7 @@ void main() {
     float shininess = mix(8.0, 96.0, clamp(u_glossiness, 0.0, 1.0));
     vec3 h = normalize(u_sunDir + toEye);
     vec3 specular = u_sunColor * (u_glossiness * pow(max(dot(n, h), 0.0), shininess) * shadow * step(0.0, ndl));
-    for (int i = 0; i < 8; ++i) {
-        if (i >= u_lightCount) break;
+    for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 toLight = u_lightPos[i].xyz - v_worldPos;
         float dist = length(toLight);
         vec3 l = toLight / max(dist, 0.0001);
@@ -266,9 +275,13 @@ const char* name(Program p) {
     return "?";
 }
 
-std::string source(Program p, Stage stage, bool gles) {
+std::string source(Program p, Stage stage, bool gles, const Variant& v) {
     std::string s = header(stage, gles);
     bool vertex = stage == Stage::Vertex;
+    if (!vertex && (p == Program::Lit || p == Program::Unlit))
+        s += "#define LIGHT_COUNT " + std::to_string(std::clamp(v.lights, 0, kMaxLights)) +
+             "\n#define FOG_MODE " + std::to_string(std::clamp(v.fogMode, 0, 3)) + "\n#define SUN_SHADOW " +
+             (v.shadows ? "1" : "0") + "\n";
     switch (p) {
         case Program::Lit:
             return s + (vertex ? kMeshVertex : std::string(kFog) + kLitFragment);

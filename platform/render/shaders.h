@@ -1,6 +1,7 @@
 #pragma once
 // GLSL sources of the renderer's programs. One body serves OpenGL 3.3 core and OpenGL ES 3.0 (the
 // phones): only the version line and the default precisions differ.
+#include <cstdint>
 #include <string>
 
 namespace oto::shaders {
@@ -8,8 +9,18 @@ namespace oto::shaders {
 enum class Program { Lit, Unlit, Depth, Sky, Ui, Count };
 enum class Stage { Vertex, Fragment };
 
+// What a lit or unlit program is built for, folded into its source as constants: the number of
+// lamps and headlights it adds up, the fog formula (RenderSettings' mode, 0 for none) and whether
+// it reads the sun's shadow map. Other programs ignore it.
+struct Variant {
+    int lights = 0;  // 0..kMaxLights
+    int fogMode = 0;
+    bool shadows = false;
+    uint32_t key() const { return uint32_t(lights) | uint32_t(fogMode) << 8 | (shadows ? 1u : 0u) << 16; }
+};
+
 // Full source for one stage, with the version header for desktop GL or GLES.
-std::string source(Program program, Stage stage, bool gles);
+std::string source(Program program, Stage stage, bool gles, const Variant& variant = {});
 const char* name(Program program);
 
 // Vertex attribute slots shared by the 3D programs (each mesh's vertex array is set up once).

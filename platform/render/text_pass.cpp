@@ -32,7 +32,9 @@ void RendererImpl::addTextItems(Camera& camera, const Matrix4x4& viewProj, std::
         it.model = &cache->model;
         it.distance = glm::length(b.center - eye);
         it.depthTest = t->depthTest;
-        it.program = int(shaders::Program::Unlit);
+        it.program = m_unlitProgram;
+        if (it.program < 0)
+            continue;
         blended.push_back(it);
     }
 }

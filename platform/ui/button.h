@@ -8,6 +8,7 @@
 //
 // Scene files wire calls in onClickCalls, onPressCalls and onReleaseCalls (MethodCall records); they
 // run before the listeners added at run time.
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/method_call.h"
@@ -18,6 +19,11 @@ namespace oto {
 
 class Button : public Selectable, public IPointerClickHandler {
   public:
+    Button() { ++s_made; }
+    // Buttons made so far in this process (clones and scene loads included): code that looks for
+    // new buttons only needs to look again once this has moved.
+    static uint64_t madeCount() { return s_made; }
+
     UiEvent<> onClick;
     UiEvent<> onPress;
     UiEvent<> onRelease;
@@ -33,6 +39,9 @@ class Button : public Selectable, public IPointerClickHandler {
     void OnPointerDown(const PointerEventData& e) override;
     void OnPointerUp(const PointerEventData& e) override;
     void OnPointerClick(const PointerEventData& e) override;
+
+  private:
+    static inline uint64_t s_made = 0;
 };
 
 }  // namespace oto

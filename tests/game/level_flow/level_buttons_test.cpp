@@ -5,9 +5,12 @@
 #include "game/level_flow/mode_table.h"
 #include "game/level_flow/scene_button.h"
 #include "game/level_flow/scene_catalogue.h"
+#include "game/level_flow/ui_clicks.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/ui.h"
 #include "tests/support/engine_fixture.h"
 
 namespace oto {
@@ -116,6 +119,46 @@ TEST(SceneCatalogue, ParityRuleAlternatesTheSharedScenes) {
     EXPECT_EQ(Scenes::careerOrCheckpointScene(1), "Free_0");
     EXPECT_EQ(Scenes::careerOrCheckpointScene(2), "Free_1");
     EXPECT_EQ(Scenes::careerOrCheckpointScene(39), "Free_0");
+}
+
+}  // namespace
+}  // namespace oto
+
+namespace oto {
+namespace {
+
+// The click sound's wiring: buttons made at any time are wired once each, a button made after one
+// was destroyed included (it may sit where the old one was in memory).
+TEST(UiClicksWiring, ButtonsMadeLaterAndAfterOthersWentAreWiredOnceEach) {
+    Engine engine{[] {
+        EngineConfig c;
+        c.assetsDir = OTOPARK_FIXTURES_DIR "/level_flow";
+        return c;
+    }()};
+    test::InstalledSystems systems{engine};
+    registerLevelFlowTypes();
+    registerUiTypes();
+    UiClicks* clicks = GameObject::Create("Canvas")->AddComponent<UiClicks>();
+    auto button = [](const std::string& name) { return GameObject::Create(name)->AddComponent<Button>(); };
+    button("First");
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i)
+            engine.frame();
+    };
+    frames(2);
+    EXPECT_EQ(clicks->wired, 1);
+    for (int round = 0; round < 3; ++round) {
+        Destroy(GameObject::Find(round == 0 ? "First" : "Next"));
+        frames(1);
+        button("Next");
+        frames(31);  // within half a second
+        EXPECT_EQ(clicks->wired, 2 + round) << "round " << round;
+        const int before = clicks->clicks;
+        GameObject::Find("Next")->GetComponent<Button>()->Press();
+        EXPECT_EQ(clicks->clicks, before + 1) << "the new button plays no click";
+    }
+    frames(90);
+    EXPECT_EQ(clicks->wired, 4) << "nothing new: nothing more wired";
 }
 
 }  // namespace

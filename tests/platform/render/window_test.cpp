@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -520,6 +521,78 @@ TEST_F(WindowTest, FogFadesFarThingsToTheFogColour) {
     EXPECT_GT(f.r, 240);  // past its end: all fog
     EXPECT_LT(f.g, 15);
     EXPECT_GT(f.b, 240);
+    rs = RenderSettings();
+}
+
+// Each scene's lamp count and fog formula are built into the programs it draws with: three lamps
+// light three pools, one switched off leaves two, and every fog formula fades by its own curve.
+TEST_F(WindowTest, EveryLampCountsAndSwitchingOneOffDarkensOnlyItsPool) {
+    topDownCamera();
+    RenderSettings& rs = RenderSettings::current();
+    rs.shadows = false;
+    rs.fog = false;
+    solid("gen:plane?size=60,60", paint("lit", Color(0.3f, 0.3f, 0.3f)), {0, 0, 0});
+    engine->frame();
+    Shot dark = shoot("render_lamps_off.png");
+    std::vector<Light*> lamps;
+    for (float x : {-6.0f, 0.0f, 6.0f}) {
+        GameObject* lamp = GameObject::Create("Lamp");
+        lamp->transform()->setPosition({x, 1, 0});
+        Light* l = lamp->AddComponent<Light>();
+        l->type = LightType::Point;
+        l->range = 2.5f;
+        l->intensity = 2;
+        lamps.push_back(l);
+    }
+    auto pool = [&](const Shot& s, float x) { return s.at(screenX(x), screenY(0)).r; };
+    const int unlit = pool(dark, 0);
+    engine->frame();
+    Shot three = shoot("render_lamps_three.png");
+    for (float x : {-6.0f, 0.0f, 6.0f})
+        EXPECT_GT(pool(three, x), unlit + 60) << "no pool under the lamp at x " << x;
+    EXPECT_NEAR(pool(three, 3), unlit, 1) << "light between the pools";
+
+    lamps[1]->gameObject()->SetActive(false);
+    engine->frame();
+    Shot two = shoot("render_lamps_two.png");
+    EXPECT_NEAR(pool(two, 0), unlit, 1) << "the lamp switched off still lights";
+    EXPECT_EQ(pool(two, -6), pool(three, -6));
+    EXPECT_EQ(pool(two, 6), pool(three, 6));
+    rs = RenderSettings();
+}
+
+TEST_F(WindowTest, EachFogFormulaFadesByItsOwnCurve) {
+    GameObject* cam = GameObject::Create("Camera");
+    cam->tag = "MainCamera";
+    Camera* c = cam->AddComponent<Camera>();
+    c->clearFlags = CameraClearFlags::SolidColor;
+    c->backgroundColor = Color::black();
+    RenderSettings& rs = RenderSettings::current();
+    rs.fog = true;
+    rs.fogColor = Color(1, 0, 1);
+    rs.fogStartDistance = 10;
+    rs.fogEndDistance = 100;
+    solid("gen:box?size=40,40,1", paint("unlit", Color::white()), {0, 0, 50});  // its face 49.5 m away
+    const float d = 49.5f;
+    struct Case {
+        FogMode mode;
+        float density;
+        float keep;  // of the white, the rest is fog
+    } cases[] = {{FogMode::Linear, 0, (100 - d) / 90},
+                 {FogMode::Exponential, 0.02f, std::exp(-0.02f * d)},
+                 {FogMode::ExponentialSquared, 0.01f, std::exp(-(0.01f * d) * (0.01f * d))}};
+    for (const Case& k : cases) {
+        rs.fogMode = k.mode;
+        rs.fogDensity = k.density;
+        engine->frame();
+        Shot pic = shoot("render_fog_curve.png");
+        Rgb centre = pic.at(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(centre.g, 255 * k.keep, 4) << "fog mode " << int(k.mode);
+        EXPECT_GT(centre.r, 250);
+    }
+    rs.fog = false;
+    engine->frame();
+    EXPECT_GT(shoot("render_fog_curve.png").at(kWidth / 2, kHeight / 2).g, 250) << "fog off";
     rs = RenderSettings();
 }
 
