@@ -21,8 +21,33 @@ inline constexpr const char* lapObjectiveSprint = "lap.objective_sprint";
 // The lap finish panel's "{0} s to spare".
 inline constexpr const char* lapTimeToSpare = "lap.time_spare";
 
-inline constexpr std::array kUsedByCode{thousands,        driftPoints,        objectiveForward,
-                                        objectiveReverse, objectiveParallel,  secondsLeft,
-                                        lapObjectiveLap,  lapObjectiveSprint, lapTimeToSpare};
+// Career lessons: "Lesson {0}" and the metres to the spot on the HUD (CareerGuide), and the goal
+// lines and showcase titles that the lesson templates name for it (CareerLesson, written by
+// tools/scenes/career_lessons.py).
+inline constexpr const char* careerLesson = "career.lesson";
+inline constexpr const char* careerDistance = "career.distance";
+
+inline constexpr std::array kUsedByCode{thousands,
+                                        driftPoints,
+                                        objectiveForward,
+                                        objectiveReverse,
+                                        objectiveParallel,
+                                        secondsLeft,
+                                        lapObjectiveLap,
+                                        lapObjectiveSprint,
+                                        lapTimeToSpare,
+                                        careerLesson,
+                                        careerDistance,
+                                        "career.goal_turn",
+                                        "career.goal_redlight",
+                                        "career.goal_route",
+                                        "career.goal_roundabout",
+                                        "career.goal_overtake",
+                                        "career.goal_reverse",
+                                        "career.goal_parallel",
+                                        "career.show_town",
+                                        "career.show_rush",
+                                        "career.show_evening",
+                                        "career.show_final"};
 
 }  // namespace oto::LocalizationKeys

@@ -8,6 +8,7 @@
 #include "game/missions/finish_collision.h"
 #include "game/missions/finish_spawner.h"
 #include "game/missions/mission_failed.h"
+#include "game/missions/road_rule_types.h"
 #include "platform/core/game_object.h"
 #include "platform/core/registry.h"
 
@@ -60,6 +61,8 @@ void registerMissionTypes() {
     r.addStatic("mission_failed.m_failed", &mission_failed::m_failed);
     r.addStatic("CollisionDetect.gameOver", &CollisionDetect::gameOver);
     r.addStatic("DestroyPin.timer", &DestroyPin::timer);
+
+    registerRoadRuleTypes();
 }
 
 }  // namespace oto

@@ -7,6 +7,7 @@
 #include "game/level_flow/mode_table.h"
 #include "game/missions/collision_detect.h"
 #include "game/missions/destroy_pin.h"
+#include "game/modes/career_menu.h"
 #include "game/modes/extra_reward_button.h"
 #include "game/modes/level_manager_steps.h"
 #include "platform/core/engine.h"
@@ -158,6 +159,8 @@ void registerModeTypes() {
         .method("Watch", &ExtraRewardButton::Watch);
     r.addStatic("ExtraRewardButton.finishCount", &ExtraRewardButton::finishCount);
     r.addStatic("ExtraRewardButton.paidThisFinish", &ExtraRewardButton::paidThisFinish);
+
+    registerCareerTypes();
 }
 
 }  // namespace oto

@@ -25,6 +25,7 @@ import ui_common as uc  # noqa: E402
 import ui_hud  # noqa: E402
 import ui_menu  # noqa: E402
 import ui_select  # noqa: E402
+import free_scenes  # noqa: E402
 
 try:
     import parking_world  # noqa: E402
@@ -55,7 +56,7 @@ BUILD = [
     ("Menu", "scenes/menu.json"),                     # 0
     ("CheckpointSelect", COMING_SOON),                # 1
     ("ParkingSelect", "scenes/parking_select.json"),  # 2
-    ("CareerSelect", COMING_SOON),                    # 3
+    ("CareerSelect", "scenes/career_select.json"),    # 3
     ("RampSelect", "scenes/ramp_select.json"),        # 4
 ] + [("Spare%d" % i, COMING_SOON) for i in range(5, 15)] + [
     ("LapSelect", "scenes/lap_select.json"),          # 15
@@ -66,8 +67,8 @@ BUILD = [
     ("Drift", COMING_SOON),
     ("Stunt", COMING_SOON),
     ("Race", COMING_SOON),
-    ("Free_0", COMING_SOON),
-    ("Free_1", COMING_SOON),
+    ("Free_0", "scenes/free_0.json"),
+    ("Free_1", "scenes/free_1.json"),
     ("Ramp", "scenes/ramp.json"),
 ]
 
@@ -239,6 +240,7 @@ def main():
     scenes = {
         "scenes/menu.json": ui_menu.menu_scene(car_exists),
         "scenes/parking_select.json": ui_select.select_scene(ui_select.PARKING),
+        "scenes/career_select.json": ui_select.select_scene(ui_select.CAREER),
         "scenes/parking.json": parking_scene(assets, car_exists),
         "scenes/ramp_select.json": ramp_world.ramp_texts(ui_select.select_scene(ui_select.RAMP)),
         "scenes/ramp.json": ramp_world.ramp_scene(assets, car_exists, parking_scene(assets, car_exists)),
@@ -246,6 +248,7 @@ def main():
         "scenes/lap.json": lap_world.lap_scene(parking_scene(assets, car_exists), assets),
         COMING_SOON: coming_soon_scene(),
     }
+    scenes.update(free_scenes.scenes(assets, car_exists, sys.modules[__name__]))  # the towns and lessons
     for rel, data in scenes.items():
         data["objects"].append(ui_clicks())
         # Analytics start-up runs in every scene: the app-open event and the SDK's dependency check.

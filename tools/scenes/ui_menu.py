@@ -25,7 +25,7 @@ CAR_YAW = 280
 # The ten mode tiles: (object name, caption key, icon, Menu handler, playable now).
 MODES = [
     ("Parking", "mode.parking", "icon_parking", "Parking", True),
-    ("Career", "mode.career", "icon_career", "Career", False),
+    ("Career", "mode.career", "icon_career", "Career", True),
     ("Checkpoint", "mode.checkpoint", "icon_checkpoint", "Checkpoint", False),
     ("Lap", "mode.lap", "icon_lap", "Lap", True),
     ("Ramp", "mode.ramp", "icon_ramp", "Ramp", True),

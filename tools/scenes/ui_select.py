@@ -20,9 +20,13 @@ BANNER = 150
 GRID_TOP = 300  # reference px from the top of the screen to the top of the grid
 
 # scene: the scene's name; button: the level-button component; lock_prefix: the result key family the
-# locks read; icon, title: the header's picture and text key; stars: whether the buttons show stars.
-SelectMode = namedtuple("SelectMode", "scene button lock_prefix icon title stars")
+# locks read; icon, title: the header's picture and text key; stars: whether the buttons show stars; tip:
+# the loading panel's line.
+SelectMode = namedtuple("SelectMode", "scene button lock_prefix icon title stars tip",
+                        defaults=("loading.tip_select",))
 PARKING = SelectMode("ParkingSelect", "Level_Park", "p_", "icon_parking", "mode.parking", True)
+CAREER = SelectMode("CareerSelect", "Level_Career", "career_", "icon_career", "mode.career", False,
+                    "career.tip_select")
 RAMP = SelectMode("RampSelect", "Level_Ramps", "ramps_", "icon_ramp", "mode.ramp", False)
 LAP = SelectMode("LapSelect", "Level_Lap", "lap_", "icon_lap", "mode.lap", False)
 
@@ -84,7 +88,7 @@ def select_scene(mode=PARKING):
     ui = canvas([background()] + header +
                 [node("Levels", grid, None, buttons),
                  loading_panel("Loading", [{"type": "loadingmanager"}],
-                               tip="loading.tip_select")])
+                               tip=mode.tip)])
     return {
         "name": mode.scene,
         "_note": "Written by tools/scenes/make_scenes.py; edit the generator, not this file.",

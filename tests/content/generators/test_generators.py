@@ -5,8 +5,10 @@ Each test runs one generator into a temporary folder and compares every file it 
 byte, with the file under assets/; a difference names the file and the program to run. In the
 folders a generator owns alone, a committed file it no longer writes is reported as left over.
 
-  tools/scenes/make_scenes.py   scenes, build list, the parking area and its 40 level templates
+  tools/scenes/make_scenes.py   scenes, build list, the parking area and its 40 level templates, the
+                                career lessons
   tools/car/make_car.py         the player's car, its meshes and materials, the driver figures
+  tools/scenes/town_scene.py    the town's two districts, their traffic cars and traffic scenes
 
 Stdlib only: python3 tests/content/generators/test_generators.py [SceneGeneratorTest|CarGeneratorTest]
 """
@@ -72,11 +74,22 @@ class GeneratorCase(unittest.TestCase):
 
 class SceneGeneratorTest(GeneratorCase):
     TOOL = "tools/scenes/make_scenes.py"
-    OWNED = ("prefabs/levels/parking", "meshes/props/parking_levels")
+    OWNED = ("prefabs/levels/parking", "meshes/props/parking_levels", "prefabs/levels/career",
+             "meshes/props/career_lessons", "meshes/props/career_town")
     # The Parking scene places the car when its prefab is there, as it is in the shipped assets.
     INPUTS = ("prefabs/cars/car_0.json",)
     MUST_WRITE = ("build.json", "scenes/menu.json", "scenes/parking.json", "scenes/parking_select.json",
                   "prefabs/levels/parking/level_01.json", "prefabs/levels/parking/level_40.json")
+
+    def test_the_generator_writes_the_committed_files(self):
+        self.check()
+
+
+class TownGeneratorTest(GeneratorCase):
+    TOOL = "tools/scenes/town_scene.py"
+    OWNED = ("meshes/town", "materials/town", "prefabs/traffic")
+    INPUTS = ("prefabs/cars/car_0.json",)
+    MUST_WRITE = ("scenes/town_traffic_0.json", "scenes/town_traffic_1.json", "prefabs/traffic/car_red.json")
 
     def test_the_generator_writes_the_committed_files(self):
         self.check()

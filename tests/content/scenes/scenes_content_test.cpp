@@ -133,6 +133,9 @@ TEST(ShippedContent, EverySceneOfTheBuildListLoads) {
         // The lap scene is only ever opened with a level chosen (by its selection, or by Next); the
         // menu, loaded before it here, clears the choice.
         Level_Lap::selectedLeveL_lap = 0;
+        // A town builds the career lesson chosen on the selection screen: one that the town plays.
+        if (s.name == "Free_0" || s.name == "Free_1")
+            Level_Career::selectedLeveL_career = s.name == "Free_0" ? 1 : 0;
         EXPECT_TRUE(game.engine->loadSceneNow(s.name)) << s.path << ":\n" << errorLines();
         EXPECT_EQ(errorLines(), "") << s.path;
     }
@@ -144,16 +147,19 @@ TEST(ShippedContent, TheBuildListHasTheFixedPositionsAndNamedScenes) {
     ASSERT_GE(list.size(), 17u);
     EXPECT_EQ(list[0].path, "scenes/menu.json");
     EXPECT_EQ(list[2].path, "scenes/parking_select.json");
-    for (int i : {1, 3, 5, 10, 14})
+    EXPECT_EQ(list[3].path, "scenes/career_select.json");
+    for (int i : {1, 5, 10, 14})
         EXPECT_EQ(list[size_t(i)].path, "scenes/coming_soon.json") << "build index " << i;
     EXPECT_EQ(list[4].path, "scenes/ramp_select.json");
     EXPECT_EQ(list[15].path, "scenes/lap_select.json");
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Parking"))].path, "scenes/parking.json");
+    EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Free_0"))].path, "scenes/free_0.json");
+    EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Free_1"))].path, "scenes/free_1.json");
     ASSERT_GE(game.engine->buildIndexOf("Ramp"), 0);
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Ramp"))].path, "scenes/ramp.json");
     ASSERT_GE(game.engine->buildIndexOf("Lap"), 0);
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Lap"))].path, "scenes/lap.json");
-    for (const char* name : {"FreeMap", "Night", "Drift", "Stunt", "Race", "Free_0", "Free_1"}) {
+    for (const char* name : {"FreeMap", "Night", "Drift", "Stunt", "Race"}) {
         int i = game.engine->buildIndexOf(name);
         ASSERT_GE(i, 0) << name;
         EXPECT_EQ(list[size_t(i)].path, "scenes/coming_soon.json") << name;
@@ -448,7 +454,8 @@ TEST(ShippedContent, OnlyTheDrivingScreensCarryTheInCarPanel) {
                 if (c->typeName() == "button_ic")
                     panels.push_back(go.path());
         });
-        if (s.name == "Parking" || s.name == "Ramp" || s.name == "Lap")
+        if (s.name == "Parking" || s.name == "Ramp" || s.name == "Lap" || s.name == "Free_0" ||
+            s.name == "Free_1")
             EXPECT_EQ(panels, std::vector<std::string>{"Canvas"}) << s.path;
         else
             EXPECT_TRUE(panels.empty()) << s.path << ": " << (panels.empty() ? "" : panels[0]);
@@ -654,7 +661,7 @@ TEST(ScreensPlayed, TheFinishAndFailurePanelsLeadOn) {
 }
 
 TEST(ScreensPlayed, BackButtonsReturnToTheMenu) {
-    for (const char* scene : {"ParkingSelect", "FreeMap", "Free_1"}) {
+    for (const char* scene : {"ParkingSelect", "CareerSelect", "FreeMap", "Race"}) {
         Game game;
         // The settings that make an in-car panel show its lever and arrows change nothing here.
         game.engine->prefs().SetInt("manuelGear", 1);
