@@ -13,6 +13,7 @@
 #include "game/modes/parking_cues.h"
 #include "game/modes/ramps_menu.h"
 #include "game/services/services_types.h"
+#include "game/traffic/traffic_types.h"
 #include "game/vehicle/vehicle_audio_types.h"
 #include "game/vehicle/vehicle_controller.h"
 #include "platform/audio/audio_system.h"
@@ -52,6 +53,7 @@ void registerAllTypes() {
     registerInLevelTypes();
     registerMenuTypes();
     registerGarageTypes();
+    registerTrafficTypes();
 }
 
 }  // namespace oto

@@ -7,6 +7,7 @@ folders a generator owns alone, a committed file it no longer writes is reported
 
   tools/scenes/make_scenes.py   scenes, build list, the parking area and its 40 level templates
   tools/car/make_car.py         the player's car, its meshes and materials, the driver figures
+  tools/scenes/town_scene.py    the town's two districts, their traffic cars and traffic scenes
 
 Stdlib only: python3 tests/content/generators/test_generators.py [SceneGeneratorTest|CarGeneratorTest]
 """
@@ -77,6 +78,16 @@ class SceneGeneratorTest(GeneratorCase):
     INPUTS = ("prefabs/cars/car_0.json",)
     MUST_WRITE = ("build.json", "scenes/menu.json", "scenes/parking.json", "scenes/parking_select.json",
                   "prefabs/levels/parking/level_01.json", "prefabs/levels/parking/level_40.json")
+
+    def test_the_generator_writes_the_committed_files(self):
+        self.check()
+
+
+class TownGeneratorTest(GeneratorCase):
+    TOOL = "tools/scenes/town_scene.py"
+    OWNED = ("meshes/town", "materials/town", "prefabs/traffic")
+    INPUTS = ("prefabs/cars/car_0.json",)
+    MUST_WRITE = ("scenes/town_traffic_0.json", "scenes/town_traffic_1.json", "prefabs/traffic/car_red.json")
 
     def test_the_generator_writes_the_committed_files(self):
         self.check()

@@ -1,0 +1,74 @@
+#include "game/traffic/traffic_light.h"
+
+#include <cmath>
+
+#include "platform/core/game_object.h"
+#include "platform/core/time.h"
+
+namespace oto {
+
+namespace {
+void showIf(const Ref<GameObject>& object, bool on) {
+    if (GameObject* g = object.get())
+        if (g->activeSelf() != on)
+            g->SetActive(on);
+}
+}  // namespace
+
+float TrafficLight::cycleSeconds() const {
+    return float(approaches.size()) * (greenSeconds + amberSeconds + allRedSeconds);
+}
+
+SignalState TrafficLight::stateAt(int i, float t) const {
+    const float slot = greenSeconds + amberSeconds + allRedSeconds;
+    const float cycle = cycleSeconds();
+    if (!(cycle > 0) || i < 0 || i >= int(approaches.size()))
+        return SignalState::Red;
+    float local = std::fmod(t + offsetSeconds - float(i) * slot, cycle);
+    if (local < 0)
+        local += cycle;
+    if (local < greenSeconds)
+        return SignalState::Green;
+    if (local < greenSeconds + amberSeconds)
+        return SignalState::Amber;
+    return SignalState::Red;
+}
+
+float TrafficLight::greenLeft(int i) const {
+    if (state(i) != SignalState::Green)
+        return 0;
+    const float slot = greenSeconds + amberSeconds + allRedSeconds;
+    float local = std::fmod(clock + offsetSeconds - float(i) * slot, cycleSeconds());
+    if (local < 0)
+        local += cycleSeconds();
+    return greenSeconds - local;
+}
+
+void TrafficLight::Start() {
+    clock = 0;
+    m_shown.assign(approaches.size(), -1);
+    show();
+}
+
+void TrafficLight::FixedUpdate() {
+    clock += Time::fixedDeltaTime();
+    show();
+}
+
+void TrafficLight::show() {
+    if (m_shown.size() != approaches.size())
+        m_shown.assign(approaches.size(), -1);
+    for (size_t i = 0; i < approaches.size(); ++i) {
+        const SignalState st = state(int(i));
+        if (m_shown[i] == int(st))
+            continue;
+        m_shown[i] = int(st);
+        const TrafficLightApproach& a = approaches[i];
+        showIf(a.red, st == SignalState::Red);
+        showIf(a.amber, st == SignalState::Amber);
+        showIf(a.green, st == SignalState::Green);
+        showIf(a.zone, st == SignalState::Red);
+    }
+}
+
+}  // namespace oto
