@@ -53,6 +53,12 @@ bool TrafficNetwork::prepare() {
             if (curvature > 1e-4f)
                 lane.pointSpeed[i] = std::min(lane.speed, std::sqrt(kBendAcceleration / curvature));
         }
+        // A bend's ends take the speed of the bend next to them: a car is already slow where the
+        // bend begins and speeds up only once out of it.
+        if (n > 2) {
+            lane.pointSpeed[0] = std::min(lane.pointSpeed[0], lane.pointSpeed[1]);
+            lane.pointSpeed[n - 1] = std::min(lane.pointSpeed[n - 1], lane.pointSpeed[n - 2]);
+        }
     }
     m_prepared = true;
     return true;
