@@ -341,7 +341,11 @@ float TrafficSpawner::allowedSpeed(TrafficCar& car, const std::vector<Other>& ot
                 continue;  // beside or behind: not this car's to wait for
             const Vector2 q0 = o.position - o.direction * kSegmentHalf,
                           q1 = o.position + o.direction * kSegmentHalf;
+            const float near = reach + 2 * kSegmentHalf;  // beyond this from its centre no pose can touch it
             for (int i = 0; i < n; ++i) {
+                const Vector2 gap = samplesP[i] - o.position;
+                if (glm::dot(gap, gap) > near * near)
+                    continue;
                 const Vector2 p0 = samplesP[i] - samplesD[i] * kSegmentHalf;
                 const Vector2 p1 = samplesP[i] + samplesD[i] * kSegmentHalf;
                 if (segmentDistance(p0, p1, q0, q1) < reach) {
