@@ -14,6 +14,7 @@
 
 #include "app/runner.h"
 #include "game/traffic/traffic_car.h"
+#include "game/traffic/traffic_density.h"
 #include "game/traffic/traffic_light.h"
 #include "game/traffic/traffic_network.h"
 #include "game/traffic/traffic_spawner.h"
@@ -281,6 +282,63 @@ TEST_P(TownTraffic, ThousandSecondsOfBusyTrafficKeepTheRules) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Districts, TownTraffic, ::testing::Values(0, 1));
+
+// A lesson's TrafficDensity sets how many cars start, on which lanes, and where (by its seed); no
+// car starts near the player's car.
+TEST_P(TownTraffic, TheLessonsTrafficDensityPlacesItsCars) {
+    const std::string scene = "scenes/town_traffic_" + std::to_string(GetParam()) + ".json";
+    // clang-format off
+    struct Case { int cars, seed; std::vector<std::string> lanes; size_t expected; };
+    const Case cases[] = {
+        {5, 3, {"B1>C1", "C1>B1"}, 5},
+        {5, 4, {"B1>C1", "C1>B1"}, 5},
+        {0, 3, {}, 0},
+        {12, 3, {}, 12},
+        {40, 9, {"no such lane"}, 40},  // an unknown lane is left out (with a warning): any lane then
+    };
+    // clang-format on
+    std::vector<std::vector<Vector2>> starts;
+    for (const Case& k : cases) {
+        TearDown();
+        SetUp();
+        ASSERT_TRUE(engine->loadSceneNow(scene)) << errors();
+        GameObject* lesson = GameObject::Create("Lesson");
+        auto* d = lesson->AddComponent<TrafficDensity>();
+        d->cars = k.cars;
+        d->seed = k.seed;
+        d->lanes = k.lanes;
+        engine->frame();
+        auto* spawner = engine->findObjectOfType<TrafficSpawner>();
+        ASSERT_NE(spawner, nullptr);
+        TrafficNetwork* net = spawner->network.get();
+        ASSERT_EQ(spawner->spawned.size(), k.expected) << k.cars << " cars, seed " << k.seed;
+        const Vector3 p = GameObject::Find("Car_0 (1)")->transform()->position();
+        std::vector<Vector2> at;
+        for (const Ref<TrafficCar>& c : spawner->spawned) {
+            at.push_back(c->position);
+            EXPECT_GE(glm::length(c->position - Vector2(p.x, p.z)), spawner->minPlayerDistance);
+            if (!k.lanes.empty() && k.lanes[0] != "no such lane") {
+                const std::string& lane = net->lanes[size_t(c->lane)].name;
+                EXPECT_TRUE(lane == k.lanes[0] || lane == k.lanes[1]) << lane;
+            }
+        }
+        starts.push_back(at);
+    }
+    EXPECT_NE(starts[0], starts[1]) << "another seed, other places";
+    // The same seed again gives the same places.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(engine->loadSceneNow(scene));
+    auto* d = GameObject::Create("Lesson")->AddComponent<TrafficDensity>();
+    d->cars = 5;
+    d->seed = 3;
+    d->lanes = {"B1>C1", "C1>B1"};
+    engine->frame();
+    std::vector<Vector2> again;
+    for (const Ref<TrafficCar>& c : engine->findObjectOfType<TrafficSpawner>()->spawned)
+        again.push_back(c->position);
+    EXPECT_EQ(again, starts[0]);
+}
 
 }  // namespace
 }  // namespace oto
