@@ -331,17 +331,40 @@ float TrafficSpawner::allowedSpeed(TrafficCar& car, const std::vector<Other>& ot
             ++n;
         }
         const float reach = 2 * kHalfWidth + sideMargin;
+        const float near = reach + 2 * kSegmentHalf;  // beyond this from its centre no pose can touch it
+        const float sweepReach = (lookAhead + 6) * (lookAhead + 6);
+        const float mergeReach = (lookAhead + 30) * (lookAhead + 30);
         for (const Other& o : others) {
             if (o.car == &car)
                 continue;
             const Vector2 rel = o.position - car.position;
-            if (glm::dot(rel, rel) > (lookAhead + 6) * (lookAhead + 6))
+            const float d2 = glm::dot(rel, rel);
+            if (d2 > mergeReach)
                 continue;
-            if (glm::dot(rel, car.direction) < 0.5f)
-                continue;  // beside or behind: not this car's to wait for
+            // Merging: another car about to join a lane that this car joins later goes first when it
+            // is nearer the join, and counts as a car that far ahead on this car's path (a
+            // roundabout's entry and its ring, two turns into the same road).
+            if (const TrafficCar* oc = o.car; oc && oc->plan.size() >= 2 && oc->lane != car.lane) {
+                const int join = oc->plan[1];
+                float base = -car.s;
+                for (size_t k = 0; k < car.plan.size() && base < lookAhead + 10; ++k) {
+                    if (k >= 1 && car.plan[k] == join) {
+                        if (car.plan[k - 1] != oc->lane) {
+                            const float mine = base;
+                            const float theirs = net.lanes[size_t(oc->lane)].length - oc->s;
+                            if (theirs < mine || (theirs == mine && oc->index < car.index))
+                                obstacle(std::max(0.0f, mine - theirs - 2 * kHalfLength - sideMargin),
+                                         o.speed);
+                        }
+                        break;
+                    }
+                    base += net.lanes[size_t(car.plan[k])].length;
+                }
+            }
+            if (d2 > sweepReach || glm::dot(rel, car.direction) < 0.5f)
+                continue;  // far, or beside or behind: not this car's to wait for
             const Vector2 q0 = o.position - o.direction * kSegmentHalf,
                           q1 = o.position + o.direction * kSegmentHalf;
-            const float near = reach + 2 * kSegmentHalf;  // beyond this from its centre no pose can touch it
             for (int i = 0; i < n; ++i) {
                 const Vector2 gap = samplesP[i] - o.position;
                 if (glm::dot(gap, gap) > near * near)
@@ -353,32 +376,6 @@ float TrafficSpawner::allowedSpeed(TrafficCar& car, const std::vector<Other>& ot
                     break;
                 }
             }
-        }
-    }
-    // Merging: another car about to join a lane that this car joins later goes first when it is
-    // nearer the join, and counts as a car that far ahead on this car's path (a roundabout's entry
-    // and its ring, two turns into the same road).
-    for (const Other& o : others) {
-        const TrafficCar* oc = o.car;
-        if (!oc || oc == &car || oc->plan.size() < 2 || oc->lane == car.lane)
-            continue;
-        if (glm::dot(o.position - car.position, o.position - car.position) >
-            (lookAhead + 30) * (lookAhead + 30))
-            continue;
-        const int join = oc->plan[1];
-        float base = -car.s;
-        for (size_t k = 0; k < car.plan.size() && base < lookAhead + 10; ++k) {
-            if (k >= 1 && car.plan[k] == join) {
-                if (car.plan[k - 1] != oc->lane) {
-                    const float mine = base;
-                    const float theirs = net.lanes[size_t(oc->lane)].length - oc->s;
-                    if (theirs < mine || (theirs == mine && oc->index < car.index)) {
-                        obstacle(std::max(0.0f, mine - theirs - 2 * kHalfLength - sideMargin), o.speed);
-                    }
-                }
-                break;
-            }
-            base += net.lanes[size_t(car.plan[k])].length;
         }
     }
     (void)dt;
@@ -441,6 +438,8 @@ void TrafficSpawner::step(float dt) {
             c.lane = c.plan.front();
             c.segmentHint = 0;
         }
+        if (c.speed == 0 && c.stoppedFor > dt)
+            continue;  // standing: the body is where it was (a kinematic body stays put)
         const LanePose p = net->pose(c.lane, c.s, &c.segmentHint);
         c.position = p.position;
         c.direction = p.direction;
