@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "game/level_flow/car_position.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_density.h"
 #include "game/traffic/traffic_light.h"
@@ -120,9 +121,12 @@ int TrafficSpawner::spawn(int count, int seedValue, const std::vector<std::strin
         for (size_t i = 0; i < net->lanes.size(); ++i)
             if (net->lanes[i].kind == TrafficLaneKind::Road)
                 lanes.push_back(int(i));
-    Vector2 playerAt(1e9f, 1e9f);
+    // Where the player's car is, and where the lesson will put it at the end of its first frame.
+    std::vector<Vector2> keepClear;
     if (Transform* p = player.get())
-        playerAt = Vector2(p->position().x, p->position().z);
+        keepClear.emplace_back(p->position().x, p->position().z);
+    if (CarPosition* start = FindObjectOfType<CarPosition>())
+        keepClear.emplace_back(start->carPos.x, start->carPos.z);
     struct Slot {
         int lane;
         float s;
@@ -131,7 +135,11 @@ int TrafficSpawner::spawn(int count, int seedValue, const std::vector<std::strin
     for (int li : lanes) {
         const TrafficLane& lane = net->lanes[size_t(li)];
         for (float s = 6; s <= lane.length - 8; s += 14) {
-            if (glm::length(net->pose(li, s).position - playerAt) >= minPlayerDistance)
+            const Vector2 at = net->pose(li, s).position;
+            bool clear = true;
+            for (const Vector2& k : keepClear)
+                clear = clear && glm::length(at - k) >= minPlayerDistance;
+            if (clear)
                 slots.push_back({li, s});
         }
     }

@@ -47,6 +47,7 @@ faces (sin h, 0, cos h), so 0 faces +Z and 90 faces +X):
   t.red_light_zones            {(junction, approach): (cx, cy, cz, sx, sy, sz)}: the trigger box just
                                past each stop line, across the whole approach half of the road
   t.stop_lines                 {(junction, approach): (lane, s)}
+  t.static_objects(zone_component="t_light_red")   the zones' trigger component (None: bare triggers)
 
 Traffic. "Traffic" carries the lane network (TrafficNetwork), the lights (one TrafficLight per
 junction under "Traffic/Lights": each approach has its own green, then amber, then a short all-red,
@@ -59,7 +60,7 @@ on the level template's root:
   cars   how many traffic cars (0 for none; default 30 without a TrafficDensity)
   seed   where they start and which way they turn (the same seed gives the same traffic)
   lanes  road lanes they start on (empty: any road lane; they drive the whole town from there)
-Cars never start within 25 m of the player's car.
+Cars never start within 25 m of the player's car, nor of the start pose of the lesson's CarPosition.
 
 Run it directly to print both districts' junctions and lane counts.
 """

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "game/level_flow/car_position.h"
 #include "game/traffic/traffic_car.h"
 #include "game/traffic/traffic_density.h"
 #include "game/traffic/traffic_light.h"
@@ -284,14 +285,35 @@ TEST_P(TownTraffic, ThousandSecondsOfBusyTrafficKeepTheRules) {
 INSTANTIATE_TEST_SUITE_P(Districts, TownTraffic, ::testing::Values(0, 1));
 
 // A lesson's TrafficDensity sets how many cars start, on which lanes, and where (by its seed); no
-// car starts near the player's car.
+// car starts near the player's car or near the start pose the lesson puts it on.
 TEST_P(TownTraffic, TheLessonsTrafficDensityPlacesItsCars) {
     const std::string scene = "scenes/town_traffic_" + std::to_string(GetParam()) + ".json";
+    const std::vector<std::string> four = {"B1>C1", "C1>B1", "B1>B2", "B2>B1"};
+    // The scene with a lesson that starts the player's car in the middle of "B1>C1".
+    auto open = [&](int cars, int seed, const std::vector<std::string>& lanes) -> TrafficSpawner* {
+        TearDown();
+        SetUp();
+        if (!engine->loadSceneNow(scene))
+            return nullptr;
+        GameObject* lesson = GameObject::Create("Lesson");
+        auto* start = lesson->AddComponent<CarPosition>();
+        TrafficNetwork* n = engine->findObjectOfType<TrafficNetwork>();
+        const int lane = n->laneIndex("B1>C1");
+        const LanePose p = n->pose(lane, n->lanes[size_t(lane)].length * 0.5f);
+        start->carPos = Vector3(p.position.x, 0.05f, p.position.y);
+        start->rot = 90;
+        auto* d = lesson->AddComponent<TrafficDensity>();
+        d->cars = cars;
+        d->seed = seed;
+        d->lanes = lanes;
+        engine->frame();
+        return engine->findObjectOfType<TrafficSpawner>();
+    };
     // clang-format off
     struct Case { int cars, seed; std::vector<std::string> lanes; size_t expected; };
     const Case cases[] = {
-        {5, 3, {"B1>C1", "C1>B1"}, 5},
-        {5, 4, {"B1>C1", "C1>B1"}, 5},
+        {3, 3, four, 3},
+        {3, 4, four, 3},
         {0, 3, {}, 0},
         {12, 3, {}, 12},
         {40, 9, {"no such lane"}, 40},  // an unknown lane is left out (with a warning): any lane then
@@ -299,45 +321,32 @@ TEST_P(TownTraffic, TheLessonsTrafficDensityPlacesItsCars) {
     // clang-format on
     std::vector<std::vector<Vector2>> starts;
     for (const Case& k : cases) {
-        TearDown();
-        SetUp();
-        ASSERT_TRUE(engine->loadSceneNow(scene)) << errors();
-        GameObject* lesson = GameObject::Create("Lesson");
-        auto* d = lesson->AddComponent<TrafficDensity>();
-        d->cars = k.cars;
-        d->seed = k.seed;
-        d->lanes = k.lanes;
-        engine->frame();
-        auto* spawner = engine->findObjectOfType<TrafficSpawner>();
-        ASSERT_NE(spawner, nullptr);
+        TrafficSpawner* spawner = open(k.cars, k.seed, k.lanes);
+        ASSERT_NE(spawner, nullptr) << errors();
         TrafficNetwork* net = spawner->network.get();
         ASSERT_EQ(spawner->spawned.size(), k.expected) << k.cars << " cars, seed " << k.seed;
         const Vector3 p = GameObject::Find("Car_0 (1)")->transform()->position();
+        auto* start = engine->findObjectOfType<CarPosition>();
+        EXPECT_LT(glm::length(Vector2(p.x, p.z) - Vector2(start->carPos.x, start->carPos.z)), 0.5f)
+            << "the lesson put the player's car on its start";
         std::vector<Vector2> at;
         for (const Ref<TrafficCar>& c : spawner->spawned) {
             at.push_back(c->position);
             EXPECT_GE(glm::length(c->position - Vector2(p.x, p.z)), spawner->minPlayerDistance);
-            if (!k.lanes.empty() && k.lanes[0] != "no such lane") {
+            if (k.lanes == four) {
                 const std::string& lane = net->lanes[size_t(c->lane)].name;
-                EXPECT_TRUE(lane == k.lanes[0] || lane == k.lanes[1]) << lane;
+                EXPECT_NE(std::find(four.begin(), four.end(), lane), four.end()) << lane;
             }
         }
         starts.push_back(at);
     }
     EXPECT_NE(starts[0], starts[1]) << "another seed, other places";
-    // The same seed again gives the same places.
-    TearDown();
-    SetUp();
-    ASSERT_TRUE(engine->loadSceneNow(scene));
-    auto* d = GameObject::Create("Lesson")->AddComponent<TrafficDensity>();
-    d->cars = 5;
-    d->seed = 3;
-    d->lanes = {"B1>C1", "C1>B1"};
-    engine->frame();
-    std::vector<Vector2> again;
-    for (const Ref<TrafficCar>& c : engine->findObjectOfType<TrafficSpawner>()->spawned)
-        again.push_back(c->position);
-    EXPECT_EQ(again, starts[0]);
+    TrafficSpawner* again = open(3, 3, four);
+    ASSERT_NE(again, nullptr);
+    std::vector<Vector2> at;
+    for (const Ref<TrafficCar>& c : again->spawned)
+        at.push_back(c->position);
+    EXPECT_EQ(at, starts[0]) << "the same seed, the same places";
 }
 
 }  // namespace
