@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,6 +66,7 @@ struct Town {
     std::unique_ptr<oto::Window> window;
     oto::Renderer* renderer = nullptr;
     oto::TrafficSpawner* spawner = nullptr;
+    std::string dataDir;
 
     // Opens the scene; with `traffic` false the spawner places no cars.
     bool open(bool windowed, bool traffic) {
@@ -80,7 +82,8 @@ struct Town {
         }
         oto::EngineConfig cfg;
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
-        cfg.dataDir = tempDir();
+        dataDir = tempDir();
+        cfg.dataDir = dataDir;
         cfg.frameStep = kFrame;
         engine = std::make_unique<oto::Engine>(std::move(cfg));
         oto::installEngineSystems(*engine);
@@ -132,6 +135,10 @@ struct Town {
         engine.reset();
         oto::Resources::clearCache();
         window.reset();
+        if (dataDir.rfind("/tmp/otopark-bench-", 0) == 0) {  // never the fallback "/tmp" itself
+            std::error_code ec;
+            std::filesystem::remove_all(dataDir, ec);  // the run's scratch save
+        }
     }
 };
 
