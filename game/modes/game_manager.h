@@ -5,6 +5,7 @@
 // the ones every mode manager shares (level_manager_steps.h).
 #include <vector>
 
+#include "game/modes/level_outcome.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/physics/rigidbody.h"
@@ -16,7 +17,7 @@ namespace oto {
 
 class DestroyPin;
 
-class GameManager : public Component {
+class GameManager : public LevelOutcome {
   public:
     Ref<GameObject> car;
     Ref<GameObject> Gameover;            // failure panel
@@ -53,6 +54,11 @@ class GameManager : public Component {
     void NextLevel();
     void NetConnetBonus();
     void NetConnetWin();
+
+    bool LevelRunning() const override { return boolCheck; }
+    GameObject* FinishPanel() const override { return Levelfinish.get(); }
+    Text* RewardLabel() const override { return giveMoney.get(); }
+    float ClockLeft() const override { return timer2; }
 };
 
 void registerModeTypes();

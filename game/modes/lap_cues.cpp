@@ -5,7 +5,7 @@
 
 #include "game/level_flow/level_buttons.h"
 #include "game/localization/localization_service.h"
-#include "game/modes/extra_reward_button.h"
+#include "game/modes/level_end_cues.h"
 #include "game/modes/manager_lap.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -53,47 +53,8 @@ void LapTimeLeft::Update() {
         t->color = c;
 }
 
-void LapEndCues::Update() {
-    Manager_Lap* m = manager.get();
-    if (!m)
-        return;
-    if (!ended && !m->boolCheck) {
-        ended = true;
-        const GameObject* panel = m->Levelfinish.get();
-        finished = panel && panel->activeInHierarchy();
-        if (AudioSource* s = source.get()) {
-            if (finished && success)
-                s->PlayOneShot(success);
-            else if (!finished && failure)
-                s->PlayOneShot(failure);
-        }
-        if (Text* t = spareLabel.get(); t && finished)
-            t->text = localizedFormat(spareKey, {std::to_string(int(std::ceil(m->SecondsLeft() - 1e-4f)))});
-        if (finished && m->giveMoney) {
-            counting = 0;
-            ticksPlayed = 0;
-            m->giveMoney->text = std::to_string(0);
-        }
-        return;
-    }
-    if (counting < 0)
-        return;
-    counting += Time::deltaTime();
-    const float k = std::clamp(counting / std::max(countSeconds, 1e-3f), 0.0f, 1.0f);
-    const float eased = 1.0f - (1.0f - k) * (1.0f - k);
-    if (Text* t = m->giveMoney.get())
-        t->text = std::to_string(int(std::round(float(ExtraRewardButton::paidThisFinish) * eased)));
-    const int due = int(k * float(coinTicks));
-    if (due > ticksPlayed) {
-        ticksPlayed = due;
-        if (AudioSource* s = source.get(); s && coin)
-            s->PlayOneShot(coin, 0.6f);
-    }
-    if (k >= 1.0f)
-        counting = -1;
-}
-
 void registerLapCueTypes() {
+    registerLevelEndCueTypes();
     Registry& r = Registry::get();
     if (r.has("LapLevelInfo"))
         return;
@@ -113,20 +74,6 @@ void registerLapCueTypes() {
         .field("lowSeconds", &LapTimeLeft::lowSeconds)
         .field("normalColor", &LapTimeLeft::normalColor)
         .field("lowColor", &LapTimeLeft::lowColor);
-    r.component<LapEndCues>("LapEndCues")
-        .field("manager", &LapEndCues::manager)
-        .field("spareLabel", &LapEndCues::spareLabel)
-        .field("spareKey", &LapEndCues::spareKey)
-        .field("source", &LapEndCues::source)
-        .field("success", &LapEndCues::success)
-        .field("failure", &LapEndCues::failure)
-        .field("coin", &LapEndCues::coin)
-        .field("countSeconds", &LapEndCues::countSeconds)
-        .field("coinTicks", &LapEndCues::coinTicks)
-        .field("ended", &LapEndCues::ended)
-        .field("finished", &LapEndCues::finished)
-        .field("counting", &LapEndCues::counting)
-        .field("ticksPlayed", &LapEndCues::ticksPlayed);
 }
 
 }  // namespace oto

@@ -1,13 +1,10 @@
 #pragma once
 // What the lap level tells the player besides the manager's panels: the level's one-line objective
-// at the start, the seconds left beside the time bar, and the sounds and the counting coins when the
-// level ends. They read the lap manager (Manager_Lap) and only show or play.
-#include <memory>
+// at the start and the seconds left beside the time bar (the sounds and the counting coins at the
+// end are every mode's, level_end_cues.h). They read the lap manager (Manager_Lap) and only show or play.
 #include <string>
 
 #include "game/localization/localization_keys.h"
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/math/math.h"
@@ -57,27 +54,6 @@ class LapTimeLeft : public Component {
 
   private:
     int m_shown = -1;
-};
-
-// A success or failure sound as the lap manager's panel opens; on a finish the panel says how many
-// seconds were to spare ("7 s to spare") and its coins count up to the reward paid.
-class LapEndCues : public Component {
-  public:
-    Ref<Manager_Lap> manager;
-    Ref<Text> spareLabel;
-    std::string spareKey = LocalizationKeys::lapTimeToSpare;
-    Ref<AudioSource> source;
-    std::shared_ptr<AudioClip> success, failure, coin;
-    float countSeconds = 1.2f;  // seconds the coins take to count up
-    int coinTicks = 12;
-
-    // Run-time state.
-    bool ended = false;
-    bool finished = false;
-    float counting = -1;  // seconds into the count, -1 before it starts or after it ends
-    int ticksPlayed = 0;
-
-    void Update() override;
 };
 
 void registerLapCueTypes();

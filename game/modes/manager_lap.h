@@ -4,6 +4,7 @@
 // (the wrong way round, or a short cut across the infield). Crossing the line finishes at any speed;
 // there is no grading, a finished lap stores 1. Its ways out are the shared steps
 // (level_manager_steps.h) with the lap row of the mode table.
+#include "game/modes/level_outcome.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/button.h"
@@ -14,7 +15,7 @@ namespace oto {
 
 class DestroyPin;
 
-class Manager_Lap : public Component {
+class Manager_Lap : public LevelOutcome {
   public:
     Ref<GameObject> Gameover;                 // failure panel
     Ref<GameObject> Levelfinish;              // finish panel
@@ -47,6 +48,11 @@ class Manager_Lap : public Component {
     void NextLevel();
     void NetConnetBonus();
     void NetConnetWin();
+
+    bool LevelRunning() const override { return boolCheck; }
+    GameObject* FinishPanel() const override { return Levelfinish.get(); }
+    Text* RewardLabel() const override { return giveMoney.get(); }
+    float ClockLeft() const override { return SecondsLeft(); }
 };
 
 void registerLapTypes();

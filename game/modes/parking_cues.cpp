@@ -6,8 +6,8 @@
 #include "game/controls/mobile_drag.h"
 #include "game/level_flow/level_buttons.h"
 #include "game/localization/localization_service.h"
-#include "game/modes/extra_reward_button.h"
 #include "game/modes/game_manager.h"
+#include "game/modes/level_end_cues.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
@@ -162,48 +162,6 @@ void TimeLeftLabel::Update() {
         t->color = c;
 }
 
-// ---- the level's end -------------------------------------------------------------------------------
-
-void LevelEndCues::Update() {
-    GameManager* m = manager.get();
-    if (!m)
-        return;
-    if (!ended && !m->boolCheck) {
-        // The manager's checks stopped this frame: the finish or the failure panel is open.
-        ended = true;
-        const GameObject* panel = m->Levelfinish.get();
-        finished = panel && panel->activeInHierarchy();
-        if (AudioSource* s = source.get()) {
-            if (finished && success)
-                s->PlayOneShot(success);
-            else if (!finished && failure)
-                s->PlayOneShot(failure);
-        }
-        if (finished && m->giveMoney) {
-            counting = 0;
-            ticksPlayed = 0;
-            m->giveMoney->text = std::to_string(0);  // the count starts from nothing
-        }
-        return;
-    }
-    if (counting < 0)
-        return;
-    counting += Time::deltaTime();
-    const float k = std::clamp(counting / std::max(countSeconds, 1e-3f), 0.0f, 1.0f);
-    const float eased = 1.0f - (1.0f - k) * (1.0f - k);  // quick at first, settling on the sum
-    // Up to what this finish has paid: the reward, and an extra reward if one was paid meanwhile.
-    if (Text* t = m->giveMoney.get())
-        t->text = std::to_string(int(std::round(float(ExtraRewardButton::paidThisFinish) * eased)));
-    const int due = int(k * float(coinTicks));
-    if (due > ticksPlayed) {
-        ticksPlayed = due;
-        if (AudioSource* s = source.get(); s && coin)
-            s->PlayOneShot(coin, 0.6f);
-    }
-    if (k >= 1.0f)
-        counting = -1;
-}
-
 // ---- the mirror under the panels -------------------------------------------------------------------
 
 void MirrorUnderPanels::LateUpdate() {
@@ -230,6 +188,7 @@ void MirrorUnderPanels::LateUpdate() {
 }
 
 void registerParkingCueTypes() {
+    registerLevelEndCueTypes();
     Registry& r = Registry::get();
     if (r.has("ParkingBay"))
         return;
@@ -266,18 +225,6 @@ void registerParkingCueTypes() {
         .field("lowSeconds", &TimeLeftLabel::lowSeconds)
         .field("normalColor", &TimeLeftLabel::normalColor)
         .field("lowColor", &TimeLeftLabel::lowColor);
-    r.component<LevelEndCues>("LevelEndCues")
-        .field("manager", &LevelEndCues::manager)
-        .field("source", &LevelEndCues::source)
-        .field("success", &LevelEndCues::success)
-        .field("failure", &LevelEndCues::failure)
-        .field("coin", &LevelEndCues::coin)
-        .field("countSeconds", &LevelEndCues::countSeconds)
-        .field("coinTicks", &LevelEndCues::coinTicks)
-        .field("ended", &LevelEndCues::ended)
-        .field("finished", &LevelEndCues::finished)
-        .field("counting", &LevelEndCues::counting)
-        .field("ticksPlayed", &LevelEndCues::ticksPlayed);
     r.component<MirrorUnderPanels>("MirrorUnderPanels")
         .field("mirror", &MirrorUnderPanels::mirror)
         .field("panels", &MirrorUnderPanels::panels)

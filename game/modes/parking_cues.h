@@ -1,9 +1,9 @@
 #pragma once
 // What the parking level tells the player besides the manager's panels: the bay that lights up
 // green while the car is inside the finish square (with a soft tick as it gets there), the level's
-// one-line objective at the start, the seconds left beside the time bar, and the sounds and the
-// counting coins when the level ends. None of them changes how the level is decided; they read the
-// manager (GameManager) and the car and only show or play.
+// one-line objective at the start and the seconds left beside the time bar (the sounds and the
+// counting coins at the end are every mode's, level_end_cues.h). None of them changes how the level is
+// decided; they read the manager (GameManager) and the car and only show or play.
 #include <memory>
 #include <string>
 #include <vector>
@@ -113,25 +113,6 @@ class TimeLeftLabel : public Component {
 
   private:
     int m_shown = -1;  // the whole seconds on the label
-};
-
-// The level's end, heard and counted: a success or a failure sound as the manager's panel opens,
-// and on a finish the coins on the panel count up from 0 to the reward paid.
-class LevelEndCues : public Component {
-  public:
-    Ref<GameManager> manager;
-    Ref<AudioSource> source;
-    std::shared_ptr<AudioClip> success, failure, coin;
-    float countSeconds = 1.2f;  // how long the coins take to count up
-    int coinTicks = 12;         // coin sounds along the way
-
-    // Run-time state.
-    bool ended = false;
-    bool finished = false;
-    float counting = -1;  // seconds into the count, -1 before it starts or after it ends
-    int ticksPlayed = 0;
-
-    void Update() override;
 };
 
 // The rear-view mirror steps aside for the panels: while any of `panels` (finish, failure, pause) is

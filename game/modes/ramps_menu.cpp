@@ -6,6 +6,7 @@
 #include "game/level_flow/mode_table.h"
 #include "game/missions/mission_failed.h"
 #include "game/modes/extra_reward_button.h"
+#include "game/modes/level_end_cues.h"
 #include "game/modes/level_manager_steps.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -127,6 +128,7 @@ void Ramps_Menu::NetConnetWin() {
 }
 
 void registerRampsMenuType() {
+    registerLevelEndCueTypes();
     Registry& r = Registry::get();
     if (r.has("Ramps_Menu"))
         return;

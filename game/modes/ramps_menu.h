@@ -3,6 +3,7 @@
 // Touching the pad at any speed finishes the level; falling into a "fail" volume (water, a drop)
 // fails it; knocking into things does not. There is no clock and there are no stars: a finish
 // stores 1 under "ramps_" + the level and pays the reward.
+#include "game/modes/level_outcome.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/math/math.h"
@@ -11,7 +12,7 @@
 
 namespace oto {
 
-class Ramps_Menu : public Component {
+class Ramps_Menu : public LevelOutcome {
   public:
     Ref<GameObject> car;
     Ref<Text> giveMoney;  // shows the reward paid
@@ -40,6 +41,10 @@ class Ramps_Menu : public Component {
     void NextLevel();
     void NetConnetBonus();
     void NetConnetWin();
+
+    bool LevelRunning() const override { return boolCheck; }
+    GameObject* FinishPanel() const override { return Levelfinish.get(); }
+    Text* RewardLabel() const override { return giveMoney.get(); }
 
   private:
     // Where the car's centre was at the last check, for the crossing test (see FinishControl).

@@ -819,7 +819,7 @@ def _retarget(obj):
 
 
 def _no_stars(canvas):
-    """A lap is not graded: in the finish panel the seconds to spare (LapEndCues) stand where the
+    """A lap is not graded: in the finish panel the seconds to spare (LevelEndCues) stand where the
     parking levels show their stars."""
     for child in canvas.get("children", []):
         if child.get("name") == "Levelfinish":
@@ -884,12 +884,15 @@ def lap_scene(parking, assets_dir):
                 {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
                 {"type": "LapObjective", "label": "Canvas/Objective/Line", "group": "Canvas/Objective"},
                 {"type": "LapTimeLeft", "manager": MANAGER, "label": "Canvas/TimeLeft"},
-                {"type": "LapEndCues", "manager": MANAGER, "spareLabel": "Canvas/Levelfinish/Spare", "source": "Cues", "success": "sounds/park_success.wav",
+                {"type": "LevelEndCues", "manager": MANAGER, "spareLabel": "Canvas/Levelfinish/Spare", "source": "Cues",
+                 "success": "sounds/park_success.wav",
                  "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"}] + [
                 c for c in obj["components"] if c["type"] == "MirrorUnderPanels"]})
         elif name == "CameraRig":
             # The view from above shows the corner ahead, not a parking bay.
             obj["components"][0].update({"topDownHeight": TOP_VIEW_HEIGHT, "topDownAhead": TOP_VIEW_AHEAD})
+            for k in ("topDownFrame", "topDownFreeMin", "topDownFreeMax", "topDownMaxHeight"):
+                obj["components"][0].pop(k, None)
             out.append(obj)
         elif name == CAR:
             # The road car as it is: the car park's creeping speed limits do not apply here, and the

@@ -9,6 +9,7 @@
 
 #include "game/controls/camera_controller.h"
 #include "game/level_flow/ui_clicks.h"
+#include "game/modes/level_end_cues.h"
 #include "game/modes/parking_cues.h"
 #include "game/vehicle/parking_sensor.h"
 #include "platform/render/camera.h"
@@ -304,7 +305,9 @@ TEST(ParkingCues, TheViewFromAboveAndTheChaseViewLookingBackWhileReversing) {
     s.frame();
     s.key(KeyCode::T, false);
     s.frame();
-    EXPECT_NEAR(rig->position().y - car.y, cam->topDownHeight, 0.5f);
+    // From its own height, or higher where the car and the bay take more room than that shows.
+    EXPECT_GE(rig->position().y - car.y, cam->topDownHeight - 0.5f);
+    EXPECT_LE(rig->position().y - car.y, cam->topDownMaxHeight);
     EXPECT_LT((rig->rotation() * Vec3::forward()).y, -0.99f) << "looking straight down";
     {
         // From the start of level 1 the bay, its back cones and the whole car are in the picture,

@@ -26,6 +26,7 @@
 #include "game/level_flow/level_buttons.h"
 #include "game/level_flow/level_money.h"
 #include "game/missions/mission_failed.h"
+#include "game/modes/level_end_cues.h"
 #include "game/modes/ramps_menu.h"
 #include "game/services/services_types.h"
 #include "game/vehicle/vehicle_controller.h"
@@ -421,6 +422,57 @@ class Session {
     VehicleController* controller = nullptr;
     double time = 0;
 };
+
+// The level's end heard and counted: on the pad a success sound and the coins counting up to the
+// reward; fallen into the water a failure sound and no count.
+TEST(RampCues, TheEndSoundsAndOnAFinishTheCoinsCountUpToTheReward) {
+    const struct {
+        int level;
+        bool onPad;
+    } cases[] = {{1, true}, {1, false}, {20, true}, {40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level) + (c.onPad ? ", on the pad" : ", into the water"));
+        Session s(c.level);
+        ASSERT_TRUE(s.loaded);
+        ASSERT_NE(s.manager, nullptr);
+        LevelEndCues* cues = s.engine->findObjectOfType<LevelEndCues>();
+        ASSERT_NE(cues, nullptr) << "the Ramp scene carries the end cues";
+        ASSERT_EQ(cues->manager.get(), s.manager);
+        ASSERT_NE(s.body, nullptr);
+        s.frame();
+        EXPECT_FALSE(cues->ended);
+        // Set down on the pad, or well off the side of the course above the water (or the drop).
+        const GameObject* pad = GameObject::Find("finish");
+        ASSERT_NE(pad, nullptr);
+        const Vector3 p = pad->transform()->position();
+        s.body->setPosition(c.onPad ? p + Vector3(0, 0.6f, 0) : Vector3(30, p.y + 2, p.z));
+        s.body->setVelocity(Vector3(0));
+        for (double waited = 0; !cues->ended && waited < 8; waited += kFrame)
+            s.frame();
+        ASSERT_TRUE(cues->ended);
+        EXPECT_EQ(cues->finished, c.onPad);
+        EXPECT_EQ(mission_failed::m_failed, !c.onPad);
+        ASSERT_NE(cues->source.get(), nullptr);
+        EXPECT_GE(cues->source->playingOneShots(), 1) << "a success or failure sound";
+        Text* money = s.manager->giveMoney.get();
+        ASSERT_NE(money, nullptr);
+        if (!c.onPad) {
+            EXPECT_LT(cues->counting, 0) << "no coins for a fall";
+            continue;
+        }
+        const int reward = s.manager->levelMoney;
+        EXPECT_LT(std::stoi(money->text), reward) << "the count starts low";
+        for (int i = 0; i < 24; ++i)
+            s.frame();
+        const int halfway = std::stoi(money->text);
+        EXPECT_GT(halfway, 0);
+        EXPECT_LT(halfway, reward);
+        for (int i = 0; i < 72; ++i)
+            s.frame();
+        EXPECT_EQ(money->text, std::to_string(reward)) << "ends on the reward paid";
+        EXPECT_GE(cues->ticksPlayed, 10) << "coin sounds along the way";
+    }
+}
 
 // A player who holds W from the start and keeps to the middle line with short taps of A and D: a
 // tap towards the heading that would bring the car back to the line, when the car is off that

@@ -1,0 +1,76 @@
+#include "game/modes/level_end_cues.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/localization/localization_service.h"
+#include "game/modes/extra_reward_button.h"
+#include "platform/core/registry.h"
+#include "platform/core/time.h"
+
+namespace oto {
+
+void LevelEndCues::Update() {
+    LevelOutcome* m = manager.get();
+    if (!m)
+        return;
+    if (!ended && !m->LevelRunning()) {
+        // The manager's checks stopped this frame: the finish or the failure panel is open.
+        ended = true;
+        const GameObject* panel = m->FinishPanel();
+        finished = panel && panel->activeInHierarchy();
+        if (AudioSource* s = source.get()) {
+            if (finished && success)
+                s->PlayOneShot(success);
+            else if (!finished && failure)
+                s->PlayOneShot(failure);
+        }
+        const float left = m->ClockLeft();
+        if (Text* t = spareLabel.get(); t && finished && left >= 0)
+            t->text = localizedFormat(spareKey, {std::to_string(int(std::ceil(left - 1e-4f)))});
+        if (Text* t = m->RewardLabel(); t && finished) {
+            counting = 0;
+            ticksPlayed = 0;
+            t->text = std::to_string(0);  // the count starts from nothing
+        }
+        return;
+    }
+    if (counting < 0)
+        return;
+    counting += Time::deltaTime();
+    const float k = std::clamp(counting / std::max(countSeconds, 1e-3f), 0.0f, 1.0f);
+    const float eased = 1.0f - (1.0f - k) * (1.0f - k);  // quick at first, settling on the sum
+    // Up to what this finish has paid: the reward, and an extra reward if one was paid meanwhile.
+    if (Text* t = m->RewardLabel())
+        t->text = std::to_string(int(std::round(float(ExtraRewardButton::paidThisFinish) * eased)));
+    const int due = int(k * float(coinTicks));
+    if (due > ticksPlayed) {
+        ticksPlayed = due;
+        if (AudioSource* s = source.get(); s && coin)
+            s->PlayOneShot(coin, 0.6f);
+    }
+    if (k >= 1.0f)
+        counting = -1;
+}
+
+void registerLevelEndCueTypes() {
+    Registry& r = Registry::get();
+    if (r.has("LevelEndCues"))
+        return;
+    r.component<LevelEndCues>("LevelEndCues")
+        .field("manager", &LevelEndCues::manager)
+        .field("source", &LevelEndCues::source)
+        .field("success", &LevelEndCues::success)
+        .field("failure", &LevelEndCues::failure)
+        .field("coin", &LevelEndCues::coin)
+        .field("countSeconds", &LevelEndCues::countSeconds)
+        .field("coinTicks", &LevelEndCues::coinTicks)
+        .field("spareLabel", &LevelEndCues::spareLabel)
+        .field("spareKey", &LevelEndCues::spareKey)
+        .field("ended", &LevelEndCues::ended)
+        .field("finished", &LevelEndCues::finished)
+        .field("counting", &LevelEndCues::counting)
+        .field("ticksPlayed", &LevelEndCues::ticksPlayed);
+}
+
+}  // namespace oto
