@@ -150,16 +150,76 @@ void CameraController::TopDown(Transform* rig) {
     if (!rig || !car)
         return;
     const float yaw = car->eulerAngles().y;
-    const Vector3 nose = Quat::Euler(0.0f, yaw, 0.0f) * Vec3::forward();
-    const VehicleController* vc = playerCar.get();
-    const float way = vc && (vc->speed() < -0.2f || vc->throttleInput < 0.0f) ? -1.0f : 1.0f;
-    rig->setPositionAndRotation(car->position() + Vec3::up() * topDownHeight + nose * topDownAhead * way,
-                                Quat::Euler(90.0f, yaw, 0.0f));
+    if (!FramedTopDown(rig, car, yaw)) {
+        const Vector3 nose = Quat::Euler(0.0f, yaw, 0.0f) * Vec3::forward();
+        const VehicleController* vc = playerCar.get();
+        const float way = vc && (vc->speed() < -0.2f || vc->throttleInput < 0.0f) ? -1.0f : 1.0f;
+        rig->setPositionAndRotation(car->position() + Vec3::up() * topDownHeight + nose * topDownAhead * way,
+                                    Quat::Euler(90.0f, yaw, 0.0f));
+    }
     lookingBack = false;
     if (pivot) {
         pivot->transform()->setLocalPosition(Vec3::zero());
         pivot->transform()->setLocalRotation(Quat::identity());
     }
+}
+
+bool CameraController::FramedTopDown(Transform* rig, const Transform* car, float yaw) {
+    if (!m_frameSought && !topDownFrame.empty()) {
+        m_frameSought = true;
+        if (GameObject* go = GameObject::Find(topDownFrame))
+            m_frame = go->transform();
+    }
+    const Transform* target = m_frame.get();
+    const Camera* c = m_camera.get();
+    if (!target || !c)
+        return false;
+    // On the ground, across the picture (right) and up it (the car's nose).
+    const Vector3 nose = Quat::Euler(0.0f, yaw, 0.0f) * Vec3::forward();
+    const Vector3 right = Vec3::Cross(Vec3::up(), nose);
+    const Vector3 carPos = car->position();
+    const Vector3 goal = target->position();
+    float rMin = 1e9f, rMax = -1e9f, uMin = 1e9f, uMax = -1e9f;
+    auto take = [&](const Vector3& p) {
+        const Vector3 d = p - carPos;
+        const float r = glm::dot(d, right), u = glm::dot(d, nose);
+        rMin = std::min(rMin, r);
+        rMax = std::max(rMax, r);
+        uMin = std::min(uMin, u);
+        uMax = std::max(uMax, u);
+    };
+    // The car's footprint with a little room round it, and the square round the target.
+    constexpr float kCarHalfLength = 2.4f, kCarHalfWidth = 1.1f;  // metres
+    for (float a : {-kCarHalfLength, kCarHalfLength})
+        for (float b : {-kCarHalfWidth, kCarHalfWidth})
+            take(carPos + nose * a + right * b);
+    for (float a : {-topDownFrameRadius, topDownFrameRadius})
+        for (float b : {-topDownFrameRadius, topDownFrameRadius})
+            take(goal + nose * a + right * b);
+    // The ground the car is heading for, as far ahead as it goes faster (none standing still).
+    if (const VehicleController* vc = playerCar.get()) {
+        const float along = vc->speed();
+        take(carPos + nose * (topDownAhead * Mathf::Clamp(along / 2.0f, -1.0f, 1.0f)));
+    }
+
+    // Straight down through a perspective camera: from height h the picture is 2 h tan(fov/2) of
+    // ground tall and `aspect` times that wide.
+    const float tanHalf = std::tan(c->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    const float aspect = std::max(c->aspect(), 0.1f);
+    const float freeW = std::max(topDownFreeMax.x - topDownFreeMin.x, 0.05f);
+    const float freeH = std::max(topDownFreeMax.y - topDownFreeMin.y, 0.05f);
+    float h = std::max({topDownHeight, (rMax - rMin) / (freeW * 2.0f * tanHalf * aspect),
+                        (uMax - uMin) / (freeH * 2.0f * tanHalf)});
+    h = std::min(h, std::max(topDownMaxHeight, topDownHeight));
+    // The middle of it all at the middle of the free part of the picture.
+    const float groundH = 2.0f * h * tanHalf;
+    const float cr =
+        (rMin + rMax) * 0.5f - ((topDownFreeMin.x + topDownFreeMax.x) * 0.5f - 0.5f) * groundH * aspect;
+    const float cu = (uMin + uMax) * 0.5f - ((topDownFreeMin.y + topDownFreeMax.y) * 0.5f - 0.5f) * groundH;
+    Vector3 at = carPos + right * cr + nose * cu;
+    at.y = goal.y + h;
+    rig->setPositionAndRotation(at, Quat::Euler(90.0f, yaw, 0.0f));
+    return true;
 }
 
 void CameraController::Reset() {

@@ -10,8 +10,10 @@
 //
 // Runs in LateUpdate, after the car has been moved for the frame. While the game is paused the frame
 // time is 0: the smoothing and the easing stand still, the obstacle cast still runs.
+#include <string>
 #include "game/controls/mobile_drag.h"
 #include "game/vehicle/vehicle_controller.h"
+
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/core/object.h"
@@ -61,6 +63,17 @@ class CameraController : public Component {
     // nose up the screen, the view a little ahead of the car towards where it is going.
     float topDownHeight = 13.0f;
     float topDownAhead = 1.0f;
+    // With a target (the object of this name, found when the view first comes up: the level's bay,
+    // "finish"), the view from above keeps the car and the ground within `topDownFrameRadius` of
+    // the target inside the part of the picture the HUD leaves free (`topDownFreeMin`..`Max`, as
+    // fractions of the picture from its bottom left), centred between them and rising above
+    // `topDownHeight` (up to `topDownMaxHeight`) as far as it takes; the look ahead then comes in
+    // only as the car moves. Empty: no target, the plain view above.
+    std::string topDownFrame;
+    float topDownFrameRadius = 3.2f;  // metres: half the bay's diagonal, whichever way it lies
+    Vector2 topDownFreeMin{0.0f, 0.0f};
+    Vector2 topDownFreeMax{1.0f, 1.0f};
+    float topDownMaxHeight = 80.0f;
 
     // --- run-time state (found at start or worked out every frame)
     Ref<Rigidbody> playerRigid;
@@ -90,7 +103,11 @@ class CameraController : public Component {
 
   private:
     int view() const;
+    // The view above the car and the target together; false when there is no target.
+    bool FramedTopDown(Transform* rig, const Transform* car, float yaw);
     bool m_warnedNoCar = false;
+    bool m_frameSought = false;
+    Ref<Transform> m_frame;
 };
 
 }  // namespace oto

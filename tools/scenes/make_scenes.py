@@ -46,6 +46,15 @@ PARK_SPEED_REVERSE = 2.0
 # beyond it) are in the picture from the start, clear of the time bar along the top.
 TOP_VIEW_HEIGHT = 24.0  # m
 TOP_VIEW_AHEAD = 7.0  # m
+# On a level whose bay lies farther off (or behind the car, on the reverse levels) the view rises and
+# centres on the car and the bay together, so the bay is in the picture from the start: inside the
+# part of the picture the HUD leaves free at 16:9 and wider, as fractions from the bottom left (above
+# the objective strip, below the time bar and its seconds, between the wheel's quarter of the width
+# and the pedals).
+TOP_VIEW_FRAME = "finish"
+TOP_VIEW_FREE_MIN = [0.28, 0.15]
+TOP_VIEW_FREE_MAX = [0.66, 0.84]
+TOP_VIEW_MAX_HEIGHT = 70.0  # m
 CAR = "Car_0 (1)"
 NOTE = "Written by tools/scenes/make_scenes.py; edit the generator, not this file."
 
@@ -168,7 +177,9 @@ def parking_scene(assets_dir, car_exists):
     rig = {"name": "CameraRig", "components": [
         {"type": "CameraController", "playerCar": CAR, "playerCarTransform": CAR,
          "attachTarget": CAR + "/Anchors/Interior", "lookBackWhenReversing": True,
-         "topDownHeight": TOP_VIEW_HEIGHT, "topDownAhead": TOP_VIEW_AHEAD}],
+         "topDownHeight": TOP_VIEW_HEIGHT, "topDownAhead": TOP_VIEW_AHEAD, "topDownFrame": TOP_VIEW_FRAME,
+         "topDownFreeMin": TOP_VIEW_FREE_MIN, "topDownFreeMax": TOP_VIEW_FREE_MAX,
+         "topDownMaxHeight": TOP_VIEW_MAX_HEIGHT}],
         "children": [{"name": "Main Camera", "tag": "MainCamera", "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.1, "farClipPlane": 400},
             {"type": "AudioListener"}]}]}

@@ -718,6 +718,11 @@ def ramp_scene(assets_dir, car_exists, parking):
                     c = {"type": "ParkingSensor", "enabled": False}
                 comps.append(c)
             o = dict(o, components=comps)
+        elif name == "CameraRig":
+            # The view from above follows the car over the course; the pad is far ahead, no bay.
+            o = copy.deepcopy(o)
+            for k in ("topDownFrame", "topDownFreeMin", "topDownFreeMax", "topDownMaxHeight"):
+                o["components"][0].pop(k, None)
         elif name == "Canvas":
             _retarget(o)
             ramp_texts(o)

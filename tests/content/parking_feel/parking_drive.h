@@ -41,9 +41,12 @@ constexpr double kFrame = 1.0 / 60.0;
 // One level of the Parking scene, fresh for every try.
 class Session {
   public:
-    explicit Session(int level, const std::string& assets = OTOPARK_ASSETS_DIR) {
+    explicit Session(int level, const std::string& assets = OTOPARK_ASSETS_DIR, int screenWidth = 1920,
+                     int screenHeight = 1080) {
         EngineConfig cfg;
         cfg.assetsDir = assets;
+        cfg.screenWidth = screenWidth;
+        cfg.screenHeight = screenHeight;
         engine = test::makeEngine(std::move(cfg));
         registerAllTypes();
         registerInLevelTypes();
