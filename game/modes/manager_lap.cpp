@@ -8,6 +8,7 @@
 #include "game/missions/finish_collision.h"
 #include "game/missions/mission_failed.h"
 #include "game/modes/lap_cues.h"
+#include "game/modes/lap_wrong_way.h"
 #include "game/modes/level_manager_steps.h"
 #include "platform/core/engine.h"
 #include "platform/core/prefs.h"
@@ -132,6 +133,7 @@ void registerLapTypes() {
         .method("NetConnetWin", &Manager_Lap::NetConnetWin);
     r.addStatic("Manager_Lap.EndGameState", &Manager_Lap::EndGameState);
     registerLapCueTypes();
+    registerLapWrongWayType();
 }
 
 }  // namespace oto

@@ -738,6 +738,9 @@ def level_template(row):
         {"name": "Markings", "components": [
             {"type": "MeshFilter", "mesh": "%s/level_%02d.obj" % (MESH_DIR, n)},
             {"type": "MeshRenderer", "materials": [MAT_DIR + "/lowpoly.json"]}]},
+        # Turning round anywhere along the way fails the lap too: the route's points every 6 m with
+        # the way it runs (x, z, heading), against which the car must not drive.
+        {"name": "Way", "components": [{"type": "LapWrongWay", "route": [[p[0], p[1], p[2]] for p in route[::3]]}]},
     ]
     for i, (x, z) in enumerate(chicane_cones(row)):
         children.append({"prefab": prop_prefab_path("cone"), "name": "Cone_%d" % (i + 1),

@@ -23,6 +23,7 @@
 #include "game/missions/collision_detect.h"
 #include "game/missions/finish_collision.h"
 #include "game/missions/mission_failed.h"
+#include "game/modes/lap_wrong_way.h"
 #include "game/modes/manager_lap.h"
 #include "game/services/services_types.h"
 #include "game/vehicle/vehicle_controller.h"
@@ -444,6 +445,67 @@ TEST(LapLevels, ACarefulDriverFinishesLevels1And20And40InTime) {
             << " s were left";
         std::printf("level %d: finished in %.1f s of %.0f (%.1f s left)\n", n, d.seconds, d.timeLimit,
                     d.secondsLeft);
+    }
+}
+
+// Turned round in the middle of the course, far from the zone behind the start: driving back along
+// the route fails the lap as "wrong way" within a couple of seconds; on the same stretch the right way
+// round, or backing up either way round, it does not. On a whole lap each way and on a sprint.
+TEST(LapLevels, TurningRoundInTheMiddleOfTheCourseFailsTheLapAsWrongWay) {
+    const struct {
+        int level;
+        const char* what;
+        double turn;  // degrees from the route's heading
+        bool reverse;
+        bool fails;
+    } cases[] = {{10, "turned round", 180, false, true},
+                 {10, "the right way", 0, false, false},
+                 {20, "turned round", 180, false, true},
+                 {20, "the right way", 0, false, false},
+                 {20, "backing up", 0, true, false},
+                 {20, "turned round, backing up the right way", 180, true, false},
+                 {6, "turned round", 180, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "level " << c.level << ", " << c.what);
+        const Level& l = level(c.level);
+        LapSession s(c.level);
+        ASSERT_TRUE(s.loaded && s.manager && s.body);
+        ASSERT_NE(s.engine->findObjectOfType<LapWrongWay>(), nullptr) << "the level watches the way";
+        // A straight stretch past the middle of the route: 30 m on which the heading turns little.
+        const auto& r = l.route;
+        size_t at = r.size() / 2;
+        auto turnOver = [&](size_t i) {
+            const double d = std::fmod(std::fabs(r[i + 15][2] - r[i][2]), 360.0);
+            return std::min(d, 360.0 - d);
+        };
+        while (at + 16 < r.size() && turnOver(at) > 4.0)
+            ++at;
+        ASSERT_LT(at + 16, r.size()) << "the route has a straight stretch";
+        // Set down in the middle of it (facing against the route, for the way back: the stretch
+        // behind is straight for the car too).
+        const size_t put = c.turn > 90 ? at + 15 : at;
+        const float heading = float(r[put][2] + c.turn);
+        s.body->setPosition(Vector3(float(r[put][0]), 0.6f, float(r[put][1])));
+        s.body->setRotation(Quat::Euler(0.0f, heading, 0.0f));
+        s.body->setVelocity(Vector3(0));
+        s.frame();
+        if (c.reverse) {
+            s.key(KeyCode::R, true);
+            s.frame();
+            s.key(KeyCode::R, false);
+        }
+        s.key(KeyCode::W, true);
+        for (double t = 0; t < 3.0 && !s.ended(); t += kFrame)
+            s.frame();
+        s.key(KeyCode::W, false);
+        EXPECT_FALSE(CollisionDetect::gameOver) << "nothing was hit";
+        EXPECT_EQ(mission_failed::m_failed, c.fails);
+        EXPECT_EQ(s.ended(), c.fails);
+        if (c.fails) {
+            ASSERT_NE(s.manager->reasonWrongWay.get(), nullptr);
+            EXPECT_TRUE(s.manager->reasonWrongWay->activeSelf()) << "the panel says wrong way";
+            EXPECT_FALSE(s.manager->reasonTime->activeSelf());
+        }
     }
 }
 
