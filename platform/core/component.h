@@ -61,15 +61,34 @@ class Component : public Object {
     virtual void OnGUI() { m_hooks &= uint8_t(~kOnGUIHook); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
-    virtual void OnTriggerEnter(Collider& /*other*/) {}
-    virtual void OnTriggerExit(Collider& /*other*/) {}
-    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
-    virtual void OnCollisionStay(const Collision& /*collision*/) {}
-    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    // The contact hooks mark themselves the same way, so contact delivery passes a component by
+    // once it has seen that its type does not override the hook (again: an override must not call
+    // these).
+    virtual void OnTriggerEnter(Collider& /*other*/) { m_contactHooks &= uint8_t(~kTriggerEnterHook); }
+    virtual void OnTriggerExit(Collider& /*other*/) { m_contactHooks &= uint8_t(~kTriggerExitHook); }
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {
+        m_contactHooks &= uint8_t(~kCollisionEnterHook);
+    }
+    virtual void OnCollisionStay(const Collision& /*collision*/) {
+        m_contactHooks &= uint8_t(~kCollisionStayHook);
+    }
+    virtual void OnCollisionExit(const Collision& /*collision*/) {
+        m_contactHooks &= uint8_t(~kCollisionExitHook);
+    }
     virtual void OnApplicationPause(bool /*paused*/) {}
 
     // Transforms are components too but are not behaviours: they get no hooks.
     virtual bool isTransform() const { return false; }
+
+    enum ContactHook : uint8_t {
+        kTriggerEnterHook = 1,
+        kTriggerExitHook = 2,
+        kCollisionEnterHook = 4,
+        kCollisionStayHook = 8,
+        kCollisionExitHook = 16,
+    };
+    // False once the base hook has run: the component's type does not override it.
+    bool mayHandleContact(ContactHook hook) const { return (m_contactHooks & hook) != 0; }
 
   private:
     friend class GameObject;
@@ -77,7 +96,8 @@ class Component : public Object {
     enum : uint8_t { kFixedUpdateHook = 1, kUpdateHook = 2, kLateUpdateHook = 4, kOnGUIHook = 8 };
     static constexpr int kHookCount = 4;
     GameObject* m_gameObject = nullptr;
-    uint8_t m_hooks = 0xf;  // per-frame hooks that may be overridden (bits above)
+    uint8_t m_hooks = 0xf;          // per-frame hooks that may be overridden (bits above)
+    uint8_t m_contactHooks = 0x1f;  // contact hooks that may be overridden (ContactHook bits)
     uint32_t m_hookSlot[kHookCount] = {~0u, ~0u, ~0u, ~0u};  // places in the engine's hook lists
     bool m_enabled = true;
     bool m_awoken = false;

@@ -5,10 +5,7 @@
 namespace oto {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = object_detail::HandleSlot;
 
 // Process-wide: objects that survive scene loads keep their handles.
 struct HandleTable {
@@ -17,9 +14,10 @@ struct HandleTable {
     uint64_t nextInstanceId = 1;
 };
 
+// Never freed: objects that outlive main's statics (held by other statics) still find their slot.
 HandleTable& table() {
-    static HandleTable t;
-    return t;
+    static HandleTable* t = new HandleTable;
+    return *t;
 }
 
 }  // namespace
@@ -32,6 +30,8 @@ Object::Object() {
     } else {
         m_index = uint32_t(t.slots.size());
         t.slots.emplace_back();
+        object_detail::g_slots = t.slots.data();
+        object_detail::g_slotCount = uint32_t(t.slots.size());
     }
     Slot& s = t.slots[m_index];
     s.object = this;
@@ -46,14 +46,6 @@ Object::~Object() {
     s.object = nullptr;
     s.generation = s.generation + 1 == 0 ? 1 : s.generation + 1;
     t.freeList.push_back(m_index);
-}
-
-Object* Object::fromHandle(uint32_t index, uint32_t generation) {
-    HandleTable& t = table();
-    if (index >= t.slots.size())
-        return nullptr;
-    const Slot& s = t.slots[index];
-    return s.generation == generation ? s.object : nullptr;
 }
 
 }  // namespace oto

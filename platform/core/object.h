@@ -22,14 +22,35 @@ class Object {
     // A stable number for this object for the whole run (never reused).
     uint64_t instanceId() const { return m_instanceId; }
 
-    // Looks an object up by handle; nullptr when the handle is stale.
-    static Object* fromHandle(uint32_t index, uint32_t generation);
+    // Looks an object up by handle; nullptr when the handle is stale. Inline: every Ref read is one.
+    static inline Object* fromHandle(uint32_t index, uint32_t generation);
 
   private:
     uint32_t m_index;
     uint32_t m_generation;
     uint64_t m_instanceId;
 };
+
+namespace object_detail {
+
+struct HandleSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+// The handle table's slots, as object.cpp keeps them (updated whenever the table grows; the table
+// itself lives for the whole process, so these never point at freed memory).
+inline HandleSlot* g_slots = nullptr;
+inline uint32_t g_slotCount = 0;
+
+}  // namespace object_detail
+
+inline Object* Object::fromHandle(uint32_t index, uint32_t generation) {
+    if (index >= object_detail::g_slotCount)
+        return nullptr;
+    const object_detail::HandleSlot& s = object_detail::g_slots[index];
+    return s.generation == generation ? s.object : nullptr;
+}
 
 // Weak, generation-checked reference. Reads as none (nullptr, false) once the target is destroyed.
 template <class T>

@@ -309,6 +309,7 @@ class World {
     std::vector<Event> m_events;
     std::vector<double> m_scratchX, m_scratchZ, m_scratchM;  // sprung-mass solve
     Collision m_collision;  // reused for every callback (its contact list keeps its capacity)
+    std::vector<Ref<Component>> m_receivers;  // scratch of deliver(), kept for its capacity
     void deliver(const Event& e);
     void fillCollision(ColliderRec& self, ColliderRec& other, const Event& e);
 };

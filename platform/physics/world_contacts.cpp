@@ -68,7 +68,15 @@ void World::gatherContacts() {
     }
     // Bullet's manifold order is itself repeatable; sorting by collider ids makes the event order
     // independent of it as well.
-    std::stable_sort(m_contacts.begin(), m_contacts.end(), pairKeyLess);
+    // A step has a handful of contacts: an insertion sort (stable, like the library's, so the
+    // order is the same) sorts them without the buffer std::stable_sort allocates.
+    if (m_contacts.size() <= 32) {
+        for (size_t i = 1; i < m_contacts.size(); ++i)
+            for (size_t k = i; k > 0 && pairKeyLess(m_contacts[k], m_contacts[k - 1]); --k)
+                std::swap(m_contacts[k], m_contacts[k - 1]);
+    } else {
+        std::stable_sort(m_contacts.begin(), m_contacts.end(), pairKeyLess);
+    }
     m_newPairs.clear();
     for (size_t i = 0; i < m_contacts.size(); ++i) {
         const RawContact& c = m_contacts[i];
@@ -137,29 +145,59 @@ void World::fillCollision(ColliderRec& self, ColliderRec& other, const Event& e)
 }
 
 void World::deliver(const Event& e) {
+    Component::ContactHook hook = Component::kTriggerEnterHook;
+    switch (e.kind) {
+        case Event::TriggerEnter:
+            hook = Component::kTriggerEnterHook;
+            break;
+        case Event::TriggerExit:
+            hook = Component::kTriggerExitHook;
+            break;
+        case Event::CollisionEnter:
+            hook = Component::kCollisionEnterHook;
+            break;
+        case Event::CollisionStay:
+            hook = Component::kCollisionStayHook;
+            break;
+        case Event::CollisionExit:
+            hook = Component::kCollisionExitHook;
+            break;
+    }
+    const bool trigger = e.kind == Event::TriggerEnter || e.kind == Event::TriggerExit;
+    // The receivers' list is taken out of the member while callbacks run, so a callback that
+    // somehow delivers again gets a list of its own.
+    std::vector<Ref<Component>> components = std::move(m_receivers);
     for (int side = 0; side < 2; ++side) {
         ColliderRec& self = side == 0 ? *e.a : *e.b;
         ColliderRec& other = side == 0 ? *e.b : *e.a;
         if (self.dead || other.dead)
-            return;
+            break;
         GameObject* receivers[2] = {self.collider->gameObject(), nullptr};
         if (self.body && self.body->rb->gameObject() != receivers[0])
             receivers[1] = self.body->rb->gameObject();
-        const bool trigger = e.kind == Event::TriggerEnter || e.kind == Event::TriggerExit;
-        if (!trigger)
-            fillCollision(self, other, e);
+        bool filled = trigger;  // the collision is described once per side, for its first receiver
+        bool stop = false;
         for (GameObject* go : receivers) {
-            if (!go)
+            if (!go || stop)
                 continue;
             Ref<GameObject> alive(go);
-            std::vector<Ref<Component>> components;
-            components.reserve(go->components().size());
+            // Only the components whose type may handle this event; the list is made before any
+            // runs, as a callback may add or remove components.
+            components.clear();
             for (const auto& c : go->components())
-                if (!c->isTransform())
+                if (!c->isTransform() && c->mayHandleContact(hook))
                     components.emplace_back(c.get());
+            if (components.empty())
+                continue;
+            if (!filled) {
+                fillCollision(self, other, e);
+                filled = true;
+            }
             for (const Ref<Component>& ref : components) {
-                if (self.dead || other.dead || !alive)
-                    return;
+                if (self.dead || other.dead || !alive) {
+                    stop = true;
+                    break;
+                }
                 Component* c = ref.get();
                 if (!c)
                     continue;
@@ -182,7 +220,11 @@ void World::deliver(const Event& e) {
                 }
             }
         }
+        if (stop)
+            break;
     }
+    components.clear();
+    m_receivers = std::move(components);
 }
 
 }  // namespace oto::physics_detail

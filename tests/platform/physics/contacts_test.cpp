@@ -184,5 +184,60 @@ TEST_F(CollisionTest, AColliderDisabledInACallbackGetsNoFurtherEvents) {
     EXPECT_GT(ball->position().x, 1.0f) << "with its collider off the ball flies on through the wall";
 }
 
+// Listeners that each handle one kind of event: the contact delivery passes a component by for the
+// hooks its type leaves alone, and must not lose the ones it does handle.
+struct OnlyEnter : Component {
+    int n = 0;
+    void OnCollisionEnter(const Collision&) override { ++n; }
+};
+struct OnlyStay : Component {
+    int n = 0;
+    void OnCollisionStay(const Collision&) override { ++n; }
+};
+struct OnlyExit : Component {
+    int n = 0;
+    void OnCollisionExit(const Collision&) override { ++n; }
+};
+struct OnlyTriggerEnter : Component {
+    int n = 0;
+    void OnTriggerEnter(Collider&) override { ++n; }
+};
+struct OnlyTriggerExit : Component {
+    int n = 0;
+    void OnTriggerExit(Collider&) override { ++n; }
+};
+
+TEST_F(CollisionTest, AComponentHandlingOneKindOfEventGetsEveryOneOfThatKind) {
+    ground();
+    triggerBox("Zone", {0, 0.5f, 0}, {3, 3, 3});
+    Rigidbody* crate = bodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, 5);
+    GameObject* go = crate->gameObject();
+    auto* enter = go->AddComponent<OnlyEnter>();
+    auto* stay = go->AddComponent<OnlyStay>();
+    auto* exit = go->AddComponent<OnlyExit>();
+    auto* triggerEnter = go->AddComponent<OnlyTriggerEnter>();
+    auto* triggerExit = go->AddComponent<OnlyTriggerExit>();
+    auto* log = go->AddComponent<ContactLog>();  // after the others: it sees the same events
+    steps(40);
+    crate->transform()->setPosition({0, 8, 0});
+    steps(2);
+    for (int round = 0; round < 2; ++round) {  // the second time round, after every hook has run
+        EXPECT_EQ(enter->n, log->count("CollisionEnter")) << round;
+        EXPECT_EQ(stay->n, log->count("CollisionStay")) << round;
+        EXPECT_EQ(exit->n, log->count("CollisionExit")) << round;
+        EXPECT_EQ(triggerEnter->n, log->count("TriggerEnter")) << round;
+        EXPECT_EQ(triggerExit->n, log->count("TriggerExit")) << round;
+        crate->transform()->setPosition({0, 0.5f, 0});
+        steps(40);
+        crate->transform()->setPosition({0, 8, 0});
+        steps(2);
+    }
+    EXPECT_EQ(enter->n, 3);
+    EXPECT_EQ(exit->n, 3);
+    EXPECT_EQ(triggerEnter->n, 3);
+    EXPECT_EQ(triggerExit->n, 3);
+    EXPECT_GE(stay->n, 3 * 35);
+}
+
 }  // namespace
 }  // namespace oto::test
