@@ -102,9 +102,10 @@ std::string Engine::assetPath(const std::string& relative) const {
 // --- frame loop
 
 // The one place that decides who takes part in the per-frame hooks: started, enabled and active
-// behaviours whose type overrides the hook, in creation order. The hook's list stays as it is while
-// it runs: a destroyed behaviour reads as null, one added now joins at the next rebuild (it has not
-// started yet anyway).
+// behaviours whose type overrides the hook, in creation order. Only started ones are listed (a level
+// holds thousands of components on hidden objects that never start); one joins when it starts. The hook's
+// list stays as it is while it runs: a destroyed behaviour reads as null, one added now joins at the next
+// rebuild (it has not started yet anyway).
 template <class Call>
 void Engine::forEachRunning(int hook, Call call) {
     ensureHookLists();
@@ -129,7 +130,7 @@ void Engine::ensureHookLists() {
         list.clear();
         const uint8_t bit = uint8_t(1u << h);
         for (Component* c : m_behaviours)
-            if (c && (c->m_hooks & bit)) {
+            if (c && c->m_started && (c->m_hooks & bit)) {
                 c->m_hookSlot[h] = uint32_t(list.size());
                 list.push_back(c);
             }
@@ -208,6 +209,7 @@ void Engine::runStarts() {
             continue;
         if (c->m_enabled && c->m_awoken && c->m_gameObject->m_activeInHierarchy) {
             c->m_started = true;
+            m_hookListsDirty = true;  // it joins the hooks' lists
             c->Start();
         } else {
             m_pendingStart.push_back(ref);  // starts once it is enabled and active
