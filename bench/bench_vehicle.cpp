@@ -10,7 +10,7 @@
 //   figure car_step_us                      what one more car adds to a physics step: 17 reference
 //                                           cars against 1, each driving its own circle on the plane
 //                                           (a frame of one step each; median of 7 runs of 200 steps)
-//   figure traffic_car_step_us              the same with the 16 extra cars as traffic cars (the cheap
+//   figure traffic_wheel_car_step_us        the same with the 16 extra cars as traffic cars (the cheap
 //                                           wheel mode)
 //   figure static_5000_step_us              one frame of one physics step of the reference car driving
 //                                           its circle among 5,000 static boxes (none near the circle)
@@ -309,7 +309,7 @@ void printFleetFigures() {
         }
         // One run: the fleet and the lone car timed back to back, the difference per extra car.
         bench::Timed t = bench::timeRuns(7, [&] { return timeSteps(many, kSteps) - timeSteps(one, kSteps); });
-        bench::printDuration(traffic ? "traffic_car_step_us" : "car_step_us", t, 1e6, "us",
+        bench::printDuration(traffic ? "traffic_wheel_car_step_us" : "car_step_us", t, 1e6, "us",
                              double(kSteps * kExtra));
         float slowest = 1e9f;
         for (VehicleController* c : many.cars)
