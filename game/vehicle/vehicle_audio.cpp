@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "platform/audio/audio_high_pass_filter.h"
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
 #include "platform/core/prefs.h"
+#include "platform/core/resources.h"
 #include "platform/core/time.h"
 #include "platform/physics/collider.h"
 
@@ -85,8 +87,29 @@ float VehicleAudio::egzozVolumeBoost(int choice) {
     return choice >= 1 && choice <= 20 ? kBoost[choice] : 0.0f;
 }
 
+std::string VehicleAudio::egzozClipPath(int choice) {
+    if (choice < 1 || choice > kEgzozCount)
+        return {};
+    char name[32];
+    std::snprintf(name, sizeof name, "sounds/exhaust_%02d.wav", choice);
+    return name;
+}
+
 void VehicleAudio::SetEgzozSound() {
-    engine.maxVolume += egzozVolumeBoost(Prefs::GetInt("egzozSound", 0));
+    const int choice = Prefs::GetInt("egzozSound", 0);
+    engine.maxVolume += egzozVolumeBoost(choice);
+    // Every bought exhaust has its own engine note; the stock one keeps the note the car came with.
+    // A missing clip (reported by the loader) leaves the car's own note playing.
+    const std::string path = egzozClipPath(choice);
+    AudioSource* s = engine.audioSource.get();
+    if (path.empty() || !s)
+        return;
+    if (std::shared_ptr<AudioClip> clip = Resources::Load<AudioClip>(path)) {
+        const bool wasPlaying = s->isPlaying();
+        s->clip = std::move(clip);
+        if (wasPlaying)
+            s->Play();
+    }
 }
 
 void VehicleAudio::AbarthExhaustOn() {

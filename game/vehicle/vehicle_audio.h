@@ -2,8 +2,9 @@
 // The car's voice and gauges. Reads the VehicleController on the same object every frame and turns
 // it into sound: a simulated engine (its own automatic gear simulation, or the manual gearbox's
 // gear), turbo whistle and blow-off, gear whine, tyre squeal and off-road rumble, body scrapes and
-// scratches, wind, wheel bumps and impacts. It also turns the two dashboard needles, plays the
-// exhaust bought in the garage louder, and in the "Drift" scene counts and shows the drift score.
+// scratches, wind, wheel bumps and impacts. It also turns the two dashboard needles, gives the
+// exhaust bought in the garage its own engine note and plays it louder, and in the "Drift" scene
+// counts and shows the drift score.
 //
 // Every source, clip, needle and label is optional: a missing one silences or skips only itself.
 //
@@ -71,6 +72,10 @@ class VehicleAudio : public Component {
     void AbarthExhaustOff();
     // Extra engine volume of the bought exhaust ("egzozSound" 1..20), 0 for any other choice.
     static float egzozVolumeBoost(int choice);
+    // The engine note of the bought exhaust ("egzozSound" 1..20) under assets/, empty for the stock
+    // exhaust and any other choice (the engine source keeps its own clip).
+    static std::string egzozClipPath(int choice);
+    static constexpr int kEgzozCount = 20;
     void SetEgzozSound();
 
     int simulatedGear() const { return m_gear; }

@@ -533,6 +533,91 @@ def music_loop():
     return normalize(x, 0.6)
 
 
+# ---- exhausts --------------------------------------------------------------------------------------
+# The garage sells twenty exhausts (tools/car/garage_items.py draws them); each one gives the engine
+# its own voice, played instead of engine_loop (which stays the stock exhaust's). Each loop is 1 s
+# at pitch 1, the same engine speed as engine_loop, and is built from what an exhaust is:
+#   - the engine's firing pulses: `hz` pulses a second in a pattern of `cyl` cylinders, their
+#     strengths uneven by up to `lope` (a lumpy firing order burbles at the pattern's rate);
+#   - every pulse rings the pipe: a decaying tone at the pipe's resonance `res` (Hz) that dies away
+#     over `ring` ms (a big can booms low and long, a small tip barks short and high);
+#   - `rasp`: combustion noise riding on each pulse, band-limited around three times `res`;
+#   - the muffler: a low-pass at `cutoff` (Hz) on the whole sound (side pipes barely have one);
+#   - the outlets: one copy of the sound per pipe, each delayed by its extra pipe length `pipes`
+#     (ms), so twins and quads colour the note with the comb of their delays;
+#   - `drive`: how hard the sound is pushed into saturation (a harder, raspier edge).
+# Every pulse train has whole cycles in the loop (hz is a multiple of cyl) and every filter and
+# delay runs circularly, so each loop joins without a click.
+EXHAUSTS = [
+    # cyl, hz, res, ring, rasp, cutoff, drive, pipes (ms), lope       garage item
+    (4, 132, 420, 3.0, 0.25, 2200, 1.6, (0,), 0.10),  # 1 chrome can
+    (4, 140, 520, 2.5, 0.30, 2800, 1.8, (0, 0.45), 0.12),  # 2 twin chrome
+    (6, 174, 380, 3.5, 0.20, 2000, 1.5, (0, 1.1), 0.08),  # 3 one each side
+    (4, 120, 260, 6.0, 0.15, 1400, 2.2, (0,), 0.18),  # 4 big black can: boomy
+    (6, 180, 600, 2.2, 0.35, 3200, 1.7, (0,), 0.06),  # 5 centre pipe
+    (4, 128, 480, 3.2, 0.45, 2500, 2.0, (0,), 0.20),  # 6 oval tip
+    (8, 200, 330, 4.0, 0.25, 1700, 2.4, (0, 0.9), 0.35),  # 7 black ovals both sides: V8 burble
+    (4, 148, 700, 1.8, 0.50, 3600, 1.9, (0, 0.3), 0.10),  # 8 twin square
+    (6, 186, 450, 3.0, 0.30, 2600, 1.8, (0, 0.35, 1.0, 1.4), 0.10),  # 9 quad chrome
+    (6, 192, 900, 1.6, 0.55, 4500, 2.1, (0, 0.3, 0.8, 1.2), 0.05),  # 10 quad titanium: thin and high
+    (4, 136, 560, 2.8, 0.35, 3000, 1.6, (0, 0.6), 0.14),  # 11 centre twin
+    (8, 216, 500, 2.0, 0.70, 5000, 2.6, (0, 0.2), 0.30),  # 12 side pipes: open and loud
+    (8, 208, 300, 3.6, 0.60, 3800, 3.0, (0, 0.25), 0.40),  # 13 black side pipes
+    (6, 168, 280, 5.0, 0.15, 1600, 2.0, (0, 1.3), 0.12),  # 14 big cans both sides
+    (8, 224, 640, 2.4, 0.40, 3000, 2.3, (0, 0.4, 1.1, 1.5), 0.25),  # 15 quad black squares
+    (4, 116, 220, 7.0, 0.20, 1200, 2.6, (0,), 0.25),  # 16 bronze cannon: the deepest
+    (6, 162, 760, 2.0, 0.45, 3800, 1.8, (0,), 0.08),  # 17 centre square
+    (4, 152, 820, 1.8, 0.50, 4200, 2.0, (0, 1.0), 0.12),  # 18 blue squares both sides
+    (8, 184, 420, 3.2, 0.30, 2400, 2.2, (0, 0.5, 0.9, 1.6), 0.30),  # 19 quad ovals
+    (8, 232, 360, 2.6, 0.80, 4600, 2.8, (0, 0.3), 0.45),  # 20 bronze side ovals: the wildest
+]
+
+
+def delayed(x, ms):
+    """x played `ms` later, wrapping round the loop."""
+    d = samples(ms / 1000.0) % len(x)
+    return x[-d:] + x[:-d] if d else list(x)
+
+
+def exhaust_loop(number):
+    cyl, hz, res, ring, rasp, cutoff, drive, pipes, lope = EXHAUSTS[number - 1]
+    r = random.Random(7000 + number)  # a generator of its own: any exhaust can be made alone
+    n = samples(1.0)
+    # The firing order: how strongly each cylinder's pulse comes out, the same every engine cycle.
+    strength = [1.0 - lope * r.random() for _ in range(cyl)]
+    # One pulse: the pipe ringing at its resonance with a thump of the pulse itself under it, over
+    # two firing periods at most (the next pulses overlap its tail).
+    length = min(samples(5 * ring / 1000.0), 2 * n // hz)
+    pulse = [math.exp(-j / (ring / 1000.0 * RATE)) *
+             (math.sin(TWO_PI * res * j / RATE) + 0.8 * math.sin(TWO_PI * 0.5 * hz * j / RATE))
+             for j in range(length)]
+    attack = samples(0.0004)
+    for j in range(min(attack, length)):
+        pulse[j] *= j / attack
+    x = [0.0] * n
+    gate = [0.0] * n  # where the pulses are: the combustion noise rides on them
+    for k in range(hz):
+        start = k * n // hz
+        a = strength[k % cyl]
+        for j, v in enumerate(pulse):
+            i = (start + j) % n
+            x[i] += a * v
+            gate[i] += a * math.exp(-j / (0.5 * ring / 1000.0 * RATE))
+    noise = filt([r.uniform(-1.0, 1.0) for _ in range(n)], "band", min(3 * res, 6000), 0.9)
+    x = normalize(x, 1.0)
+    x = [x[i] + rasp * 1.5 * noise[i] * gate[i] for i in range(n)]
+    # The muffler, then the outlets.
+    x = filt(filt(x, "low", cutoff), "low", cutoff)
+    outlets = [delayed(x, ms) for ms in pipes]
+    x = [sum(o[i] for o in outlets) for i in range(n)]
+    x = [math.tanh(drive * v) for v in normalize(x, 1.0)]
+    return normalize(x, 0.8)
+
+
+def exhaust_name(number):
+    return "exhaust_%02d" % number
+
+
 LOOPS = {
     "engine_loop": engine_loop,
     "turbo_loop": turbo_loop,
@@ -545,6 +630,7 @@ LOOPS = {
     "indicator_tick": indicator_tick_loop,
     "music_loop": music_loop,
 }
+LOOPS.update({exhaust_name(k): (lambda k=k: exhaust_loop(k)) for k in range(1, len(EXHAUSTS) + 1)})
 SHOTS = {
     "turbo_blowoff": blowoff_shot,
     "scratch": scratch_shot,
@@ -564,6 +650,7 @@ SHOTS = {
 # The sounds with random generators of their own (or none): any one of them can be made alone. The
 # others share `rng` and come out the same only when made together, in order.
 OWN_RANDOM = {"indicator_tick", "music_loop", "horn", "ui_click"}
+OWN_RANDOM |= {exhaust_name(k) for k in range(1, len(EXHAUSTS) + 1)}
 
 
 def main():

@@ -53,6 +53,7 @@ SLICED = {
 TINTABLE = ["panel_white", "rounded_white", "button_white"]
 LOOPS = ["engine_loop", "turbo_loop", "transmission_loop", "skid_loop", "offroad_loop", "scrape_hard_loop",
          "scrape_soft_loop", "wind_loop", "indicator_tick", "music_loop"]
+LOOPS += ["exhaust_%02d" % k for k in range(1, 21)]  # the garage's exhausts, each its own engine note
 SHOTS = ["turbo_blowoff", "scratch", "wheel_bump", "impact_hard", "impact_soft", "horn", "ui_click", "park_success",
          "park_fail", "bay_tick", "sensor_beep", "coin"]
 

@@ -266,6 +266,43 @@ TEST_F(CarPrefabTest, EveryDriverFigureSitsInsideTheCabin) {
     }
 }
 
+TEST_F(CarPrefabTest, TheBoughtExhaustPlaysItsOwnEngineNote) {
+    // The garage stores "egzoz" and "egzozSound" together; the engine source plays that exhaust's
+    // note from the first frame, the stock exhaust (and any stored value out of the catalogue) the
+    // car's own. The exhaust part shows on the body as before.
+    struct Case {
+        int stored;
+        const char* clip;
+        const char* part;  // exhaust shown on the body, nullptr when not checked
+    };
+    for (Case c : {Case{0, "engine_loop", "Egzoz_0"}, Case{1, "exhaust_01", "Egzoz_1"},
+                   Case{7, "exhaust_07", "Egzoz_7"}, Case{12, "exhaust_12", "Egzoz_12"},
+                   Case{20, "exhaust_20", "Egzoz_20"}, Case{21, "engine_loop", nullptr},
+                   Case{-3, "engine_loop", nullptr}}) {
+        SCOPED_TRACE(c.stored);
+        TearDown();
+        SetUp();
+        Prefs::SetInt("egzoz", c.stored);
+        Prefs::SetInt("egzozSound", c.stored);
+        loadCar();
+        steps(2);
+        VehicleAudio* audio = root->GetComponent<VehicleAudio>();
+        ASSERT_NE(audio, nullptr);
+        AudioSource* source = audio->engine.audioSource.get();
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(source->clip);
+        EXPECT_EQ(source->clip->name(), c.clip);
+        EXPECT_TRUE(source->isPlaying()) << "the engine runs on the new note";
+        EXPECT_FALSE(Log::contains("exhaust", LogLevel::Warning));
+        EXPECT_FALSE(Log::contains("exhaust", LogLevel::Error));
+        if (c.part) {
+            GameObject* part = child(std::string("Body/Exhausts/") + c.part);
+            ASSERT_NE(part, nullptr);
+            EXPECT_TRUE(part->activeInHierarchy());
+        }
+    }
+}
+
 TEST_F(CarPrefabTest, WipersSweepAcrossTheWindscreen) {
     loadCar();
     // The windscreen's plane from its middle strip: y = a + b z.
