@@ -61,7 +61,10 @@ CATEGORIES = [
 ]
 
 # The categories whose buttons show a drawn thumbnail of the item: panel suffix -> thumbnail name.
-THUMBS = {"Jant": "rim", "Egzoz": "exhaust", "Spoyler": "spoiler"}
+THUMBS = {"Jant": "rim", "Egzoz": "exhaust", "Spoyler": "spoiler", "Decal": "decal", "Detail": "detail",
+          "Detailon": "detailon", "Driver": "driver"}
+# Of those, the ones whose stock item is a real part with a picture (the others' stock is "none").
+STOCK_THUMBS = ("Jant", "Egzoz", "Driver")
 
 STRIP_H = 350  # reference px: the strip along the bottom that holds a panel's buttons
 
@@ -91,13 +94,14 @@ def money(value):
 
 
 def item_button(suffix, handler, index, price, lock_path_out):
-    """An item: the swatch (a colour for the paint categories, the item's number otherwise), the price
-    under it ("free" for the stock item) and a lock over it until bought."""
+    """An item: the swatch (a colour for the paint categories, a drawn thumbnail of the item, or its
+    number for a stock "none"), the price under it ("free" for the stock item) and a lock over it
+    until bought."""
     w, h = 140, 220
     if suffix in ("Renk", "Cam", "Neon") and not (suffix == "Neon" and index == 0):
         table = {"Renk": PAINT, "Cam": WINDOW, "Neon": BODY}[suffix]
         swatch = node("Swatch", rect((0, 30), (110, 110)), [image("rounded_white", table[index], raycast=False)])
-    elif suffix in THUMBS and (index or suffix != "Spoyler"):
+    elif suffix in THUMBS and (index or suffix in STOCK_THUMBS):
         # Drawn from the item's own table (tools/car/garage_thumbs.py).
         swatch = picture("Swatch", None, rect((0, 30), (110, 110)))
         swatch["components"][0]["sprite"] = "textures/garage/%s_%d.png" % (THUMBS[suffix], index)

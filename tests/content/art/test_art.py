@@ -13,6 +13,7 @@ Stdlib only: python3 tests/content/art/test_art.py
 """
 import math
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -353,6 +354,43 @@ class SoundGeneratorTest(unittest.TestCase):
                             open(os.path.join(SOUNDS, name + ".wav"), "rb") as b:
                         same = a.read() == b.read()
                     self.assertTrue(same, "assets out of date: run tools/sounds/make_sounds.py")
+
+
+class GarageThumbnailTest(unittest.TestCase):
+    """The garage's item thumbnails (assets/textures/garage, drawn by tools/car/garage_thumbs.py):
+    every item of a category has its own picture, unlike every other item's, and the menu's garage
+    buttons show exactly these pictures."""
+
+    GARAGE = os.path.join(ROOT, "assets", "textures", "garage")
+    # Category: the items with a picture (the stock "none" of some categories has its number).
+    ITEMS = {"rim": range(0, 21), "exhaust": range(0, 21), "spoiler": range(1, 21), "decal": range(1, 22),
+             "detail": range(1, 21), "detailon": range(1, 21), "driver": range(0, 11)}
+
+    def test_every_item_has_a_picture_unlike_the_others(self):
+        for kind, indices in self.ITEMS.items():
+            pictures = {}
+            for i in indices:
+                with self.subTest(kind=kind, item=i):
+                    w, h, rows = decode_png(os.path.join(self.GARAGE, "%s_%d.png" % (kind, i)))
+                    self.assertEqual((w, h), (96, 96))
+                    pictures[i] = rows
+            for a in pictures:
+                for b in pictures:
+                    if a >= b:
+                        continue
+                    with self.subTest(kind=kind, pair=(a, b)):
+                        # Pixels where some channel moves by more than a fifth: a part's outline at least.
+                        changed = sum(1 for ra, rb in zip(pictures[a], pictures[b]) for k in range(0, len(ra), 4)
+                                      if max(abs(ra[k + c] - rb[k + c]) for c in range(4)) > 50)
+                        self.assertGreater(changed, 40, "%s %d and %d look the same" % (kind, a, b))
+
+    def test_the_garage_buttons_show_every_picture(self):
+        with open(os.path.join(ROOT, "assets", "scenes", "menu.json")) as f:
+            scene = f.read()
+        shown = set(re.findall(r'"textures/garage/([a-z]+_[0-9]+)\.png"', scene))
+        drawn = {name[:-4] for name in os.listdir(self.GARAGE) if name.endswith(".png")}
+        self.assertEqual(shown, drawn)
+        self.assertEqual(drawn, {"%s_%d" % (k, i) for k, r in self.ITEMS.items() for i in r})
 
 
 if __name__ == "__main__":
