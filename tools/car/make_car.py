@@ -8,7 +8,8 @@ Output (all under assets/, committed):
   prefabs/cars/car_0.json     the car: physics, controller tuning, audio, lights, cameras, wipers
   prefabs/drivers/driver_N.json, prefabs/drivers/drivers.json   the eleven driver figures
   meshes/cars/items/*.obj, textures/covers/*.png   every garage item on the car (garage_items.py)
-  textures/garage/*.png       thumbnails of the rims, exhausts and spoilers for their buttons
+  textures/garage/*.png       thumbnails of the rims, exhausts, spoilers, decals, details, detail-ons and
+                              drivers for their buttons (garage_thumbs.py)
 
 The car's tuning (mass, springs, tyres, engine and brakes) is the TUNING table below; the shape is in
 body.py, the fittings in parts.py, the driver in driver.py. Run from anywhere:
