@@ -5,6 +5,7 @@
 
 #include "game/level_flow/level_buttons.h"
 #include "game/localization/localization_service.h"
+#include "game/modes/level_end_cues.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
@@ -34,13 +35,8 @@ void CareerGuide::Start() {
 }
 
 void CareerGuide::LateUpdate() {
-    if (GameObject* g = goalGroup.get(); g && g->activeSelf()) {
-        shownFor += Time::deltaTime();
-        if (Text* t = goalLabel.get())
-            t->color.a = 1.0f - std::clamp((shownFor - seconds) / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
-        if (shownFor >= seconds + fadeSeconds)
-            g->SetActive(false);
-    }
+    if (GameObject* g = goalGroup.get(); g && g->activeSelf())
+        fadeOpeningLine(g, goalLabel.get(), shownFor, seconds, fadeSeconds);
     GameObject* c = car.get();
     GameObject* spot = finish.get();
     if (!c || !spot)

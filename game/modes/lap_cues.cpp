@@ -28,29 +28,7 @@ void LapObjective::Update() {
     GameObject* g = group.get();
     if (g && !g->activeSelf())
         return;
-    shownFor += Time::deltaTime();
-    if (Text* t = label.get()) {
-        const float fade = std::clamp((shownFor - seconds) / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
-        t->color.a = 1.0f - fade;
-    }
-    if (shownFor >= seconds + fadeSeconds && g)
-        g->SetActive(false);
-}
-
-void LapTimeLeft::Update() {
-    const Manager_Lap* m = manager.get();
-    Text* t = label.get();
-    if (!m || !t)
-        return;
-    const float seconds = m->SecondsLeft();
-    const int left = std::max(0, int(std::ceil(seconds - 1e-4f)));
-    if (left != m_shown) {
-        m_shown = left;
-        t->text = localizedFormat(key, {std::to_string(left)});
-    }
-    const Color c = seconds <= lowSeconds ? lowColor : normalColor;
-    if (!(t->color == c))
-        t->color = c;
+    fadeOpeningLine(g, label.get(), shownFor, seconds, fadeSeconds);
 }
 
 void registerLapCueTypes() {
@@ -67,13 +45,6 @@ void registerLapCueTypes() {
         .field("seconds", &LapObjective::seconds)
         .field("fadeSeconds", &LapObjective::fadeSeconds)
         .field("shownFor", &LapObjective::shownFor);
-    r.component<LapTimeLeft>("LapTimeLeft")
-        .field("manager", &LapTimeLeft::manager)
-        .field("label", &LapTimeLeft::label)
-        .field("key", &LapTimeLeft::key)
-        .field("lowSeconds", &LapTimeLeft::lowSeconds)
-        .field("normalColor", &LapTimeLeft::normalColor)
-        .field("lowColor", &LapTimeLeft::lowColor);
 }
 
 }  // namespace oto

@@ -39,23 +39,6 @@ class LapObjective : public Component {
     void Update() override;
 };
 
-// The seconds left on the lap manager's bar, whole and rounded up ("42 s"); `lowColor` in the last
-// `lowSeconds`.
-class LapTimeLeft : public Component {
-  public:
-    Ref<Manager_Lap> manager;
-    Ref<Text> label;
-    std::string key = LocalizationKeys::secondsLeft;
-    float lowSeconds = 10;
-    Color normalColor{1, 1, 1, 1};
-    Color lowColor{1.0f, 0.35f, 0.3f, 1.0f};
-
-    void Update() override;
-
-  private:
-    int m_shown = -1;
-};
-
 void registerLapCueTypes();
 
 }  // namespace oto

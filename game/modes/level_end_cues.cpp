@@ -53,6 +53,31 @@ void LevelEndCues::Update() {
         counting = -1;
 }
 
+void fadeOpeningLine(GameObject* group, Text* label, float& shownFor, float seconds, float fadeSeconds) {
+    shownFor += Time::deltaTime();
+    if (label)
+        label->color.a = 1.0f - std::clamp((shownFor - seconds) / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
+    if (shownFor >= seconds + fadeSeconds && group)
+        group->SetActive(false);
+}
+
+void TimeLeftLabel::Update() {
+    const LevelOutcome* m = manager.get();
+    Text* t = label.get();
+    if (!m || !t)
+        return;
+    const float seconds = m->ClockLeft();
+    const int left = std::max(0, int(std::ceil(seconds - 1e-4f)));
+    // Formatted only when the whole second changes.
+    if (left != m_shown) {
+        m_shown = left;
+        t->text = localizedFormat(key, {std::to_string(left)});
+    }
+    const Color c = seconds <= lowSeconds ? lowColor : normalColor;
+    if (!(t->color == c))
+        t->color = c;
+}
+
 void registerLevelEndCueTypes() {
     Registry& r = Registry::get();
     if (r.has("LevelEndCues"))
@@ -71,6 +96,13 @@ void registerLevelEndCueTypes() {
         .field("finished", &LevelEndCues::finished)
         .field("counting", &LevelEndCues::counting)
         .field("ticksPlayed", &LevelEndCues::ticksPlayed);
+    r.component<TimeLeftLabel>("TimeLeftLabel")
+        .field("manager", &TimeLeftLabel::manager)
+        .field("label", &TimeLeftLabel::label)
+        .field("key", &TimeLeftLabel::key)
+        .field("lowSeconds", &TimeLeftLabel::lowSeconds)
+        .field("normalColor", &TimeLeftLabel::normalColor)
+        .field("lowColor", &TimeLeftLabel::lowColor);
 }
 
 }  // namespace oto

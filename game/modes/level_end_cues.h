@@ -11,6 +11,8 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
+#include "platform/core/game_object.h"
+#include "platform/math/math.h"
 #include "platform/ui/text.h"
 
 namespace oto {
@@ -36,7 +38,29 @@ class LevelEndCues : public Component {
     void Update() override;
 };
 
-// Registers LevelEndCues once, whichever mode's types are registered first.
+// The seconds left on the level's clock, whole and rounded up, beside the time bar ("42 s", the text
+// of `key` with the number for {0}); warns in `lowColor` in the last `lowSeconds`. Any mode with a
+// clock: it reads the manager through LevelOutcome.
+class TimeLeftLabel : public Component {
+  public:
+    Ref<LevelOutcome> manager;
+    Ref<Text> label;
+    std::string key = LocalizationKeys::secondsLeft;
+    float lowSeconds = 10;
+    Color normalColor{1, 1, 1, 1};
+    Color lowColor{1.0f, 0.35f, 0.3f, 1.0f};
+
+    void Update() override;
+
+  private:
+    int m_shown = -1;  // the whole seconds on the label
+};
+
+// One frame of a level's opening line (the objective, the lesson's goal): fully shown for `seconds`,
+// then fading out over `fadeSeconds`, after which its `group` is hidden. `shownFor` counts up.
+void fadeOpeningLine(GameObject* group, Text* label, float& shownFor, float seconds, float fadeSeconds);
+
+// Registers LevelEndCues and TimeLeftLabel once, whichever mode's types are registered first.
 void registerLevelEndCueTypes();
 
 }  // namespace oto

@@ -135,31 +135,7 @@ void ParkingObjective::Update() {
     GameObject* g = group.get();
     if (g && !g->activeSelf())
         return;
-    shownFor += Time::deltaTime();
-    if (Text* t = label.get()) {
-        const float fade = std::clamp((shownFor - seconds) / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
-        t->color.a = 1.0f - fade;
-    }
-    if (shownFor >= seconds + fadeSeconds && g)
-        g->SetActive(false);
-}
-
-// ---- the seconds left ------------------------------------------------------------------------------
-
-void TimeLeftLabel::Update() {
-    const GameManager* m = manager.get();
-    Text* t = label.get();
-    if (!m || !t)
-        return;
-    const int left = std::max(0, int(std::ceil(m->timer2 - 1e-4f)));
-    // Formatted only when the whole second changes.
-    if (left != m_shown) {
-        m_shown = left;
-        t->text = localizedFormat(key, {std::to_string(left)});
-    }
-    const Color c = m->timer2 <= lowSeconds ? lowColor : normalColor;
-    if (!(t->color == c))
-        t->color = c;
+    fadeOpeningLine(g, label.get(), shownFor, seconds, fadeSeconds);
 }
 
 // ---- the mirror under the panels -------------------------------------------------------------------
@@ -218,13 +194,6 @@ void registerParkingCueTypes() {
         .field("seconds", &ParkingObjective::seconds)
         .field("fadeSeconds", &ParkingObjective::fadeSeconds)
         .field("shownFor", &ParkingObjective::shownFor);
-    r.component<TimeLeftLabel>("TimeLeftLabel")
-        .field("manager", &TimeLeftLabel::manager)
-        .field("label", &TimeLeftLabel::label)
-        .field("key", &TimeLeftLabel::key)
-        .field("lowSeconds", &TimeLeftLabel::lowSeconds)
-        .field("normalColor", &TimeLeftLabel::normalColor)
-        .field("lowColor", &TimeLeftLabel::lowColor);
     r.component<MirrorUnderPanels>("MirrorUnderPanels")
         .field("mirror", &MirrorUnderPanels::mirror)
         .field("panels", &MirrorUnderPanels::panels)

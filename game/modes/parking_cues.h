@@ -98,23 +98,6 @@ class ParkingObjective : public Component {
     std::string LineFor(int number, const std::string& kind) const;
 };
 
-// The seconds left, whole and rounded up, beside the time bar ("42 s", the text of `key` with the
-// number for {0}); warns in `lowColor` in the last `lowSeconds`.
-class TimeLeftLabel : public Component {
-  public:
-    Ref<GameManager> manager;
-    Ref<Text> label;
-    std::string key = "hud.seconds_left";
-    float lowSeconds = 10;
-    Color normalColor{1, 1, 1, 1};
-    Color lowColor{1.0f, 0.35f, 0.3f, 1.0f};
-
-    void Update() override;
-
-  private:
-    int m_shown = -1;  // the whole seconds on the label
-};
-
 // The rear-view mirror steps aside for the panels: while any of `panels` (finish, failure, pause) is
 // up, the mirror's objects (its picture, its frame, its camera) are hidden, so no empty frame sits
 // over the panel; when the panels have all gone (Continue) the ones that were showing come back.
