@@ -4,6 +4,7 @@
 
 #include "game/localization/localization_types.h"
 #include "game/menu/menu.h"
+#include "platform/audio/audio_system.h"
 #include "platform/core/registry.h"
 #include "platform/device/device.h"
 #include "platform/physics/wheel_collider.h"
@@ -31,6 +32,8 @@ void registerMenuTypes() {
     if (r.has("Menu"))
         return;
     registerUiTypes();
+    // The menu's sound slider writes the master volume: its static must be known (and reset) too.
+    registerAudioTypes();
 
     r.record<FourJants>("FourJants").field("jant", &FourJants::jant);
     auto menu = r.component<Menu>("Menu");

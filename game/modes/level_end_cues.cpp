@@ -66,6 +66,8 @@ void TimeLeftLabel::Update() {
     Text* t = label.get();
     if (!m || !t)
         return;
+    if (GameObject* b = backing.get(); b && !b->activeSelf())
+        b->SetActive(true);
     const float seconds = m->ClockLeft();
     const int left = std::max(0, int(std::ceil(seconds - 1e-4f)));
     // Formatted only when the whole second changes.
@@ -99,6 +101,7 @@ void registerLevelEndCueTypes() {
     r.component<TimeLeftLabel>("TimeLeftLabel")
         .field("manager", &TimeLeftLabel::manager)
         .field("label", &TimeLeftLabel::label)
+        .field("backing", &TimeLeftLabel::backing)
         .field("key", &TimeLeftLabel::key)
         .field("lowSeconds", &TimeLeftLabel::lowSeconds)
         .field("normalColor", &TimeLeftLabel::normalColor)

@@ -45,6 +45,7 @@ class TimeLeftLabel : public Component {
   public:
     Ref<LevelOutcome> manager;
     Ref<Text> label;
+    Ref<GameObject> backing;  // shown behind the label while there is a clock to show
     std::string key = LocalizationKeys::secondsLeft;
     float lowSeconds = 10;
     Color normalColor{1, 1, 1, 1};

@@ -886,7 +886,7 @@ def lap_scene(parking, assets_dir):
             out.append({"name": "Cues", "components": [
                 {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
                 {"type": "LapObjective", "label": "Canvas/Objective/Line", "group": "Canvas/Objective"},
-                {"type": "TimeLeftLabel", "manager": MANAGER, "label": "Canvas/TimeLeft"},
+                {"type": "TimeLeftLabel", "manager": MANAGER, "label": "Canvas/TimeLeft", "backing": "Canvas/TimeLeftBack"},
                 {"type": "LevelEndCues", "manager": MANAGER, "spareLabel": "Canvas/Levelfinish/Spare", "source": "Cues",
                  "success": "sounds/park_success.wav",
                  "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"}] + [

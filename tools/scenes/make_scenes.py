@@ -204,7 +204,7 @@ def parking_scene(assets_dir, car_exists):
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
         {"type": "ParkingBay", "manager": GM_PATH, "tickSource": "Cues", "tick": "sounds/bay_tick.wav"},
         {"type": "ParkingObjective", "label": "Canvas/Objective/Line", "group": "Canvas/Objective"},
-        {"type": "TimeLeftLabel", "manager": GM_PATH, "label": "Canvas/TimeLeft"},
+        {"type": "TimeLeftLabel", "manager": GM_PATH, "label": "Canvas/TimeLeft", "backing": "Canvas/TimeLeftBack"},
         {"type": "LevelEndCues", "manager": GM_PATH, "source": "Cues", "success": "sounds/park_success.wav",
          "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"},
         # No empty mirror frame over the finish, failure or pause panel.

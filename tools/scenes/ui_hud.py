@@ -191,7 +191,10 @@ def time_and_mirror():
         node("timeBarBg", rect((0, -24), (680, 64), anchor="top"), [sliced("time_bar_bg", (680, 64), raycast=False)]),
         node("timeBar", rect((0, -24), (664, 64), anchor="top"),
              [image("time_bar_fill", raycast=False, imageType="Filled", fillMethod="Horizontal", fillOrigin=0)]),
-        # The seconds left, just under the bar's right end (TimeLeftLabel).
+        # The seconds left, just under the bar's right end (TimeLeftLabel), on a dark pill that keeps
+        # the white figure readable over sky, tarmac and white cars alike; shown by the label's owner.
+        node("TimeLeftBack", rect((330, -96), (140, 64), anchor="top"),
+             [sliced("rounded_white", (140, 64), alpha("#101010", 0.5), raycast=False)], active=False),
         label("TimeLeft", "", rect((330, -96), (150, 64), anchor="top"), 40, WHITE, bold=True, literal=True),
         node("MirrorFrame", rect((0, -92), (mw + 2 * f, mh + 2 * f), anchor="top"),
              [image("white", NAVY_DARK, raycast=False)]),

@@ -192,8 +192,10 @@ TEST(ParkingCues, TheSecondsLeftStandBesideTheTimeBar) {
     ASSERT_TRUE(s.loaded);
     TimeLeftLabel* t = find<TimeLeftLabel>(s);
     ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->backing.get(), nullptr) << "a dark pill keeps the white figure readable over a white car";
     s.frame();
     EXPECT_EQ(t->label->text, "90 s");
+    EXPECT_TRUE(t->backing->activeInHierarchy());
     s.seconds(2.5);
     EXPECT_EQ(t->label->text, "88 s") << "whole seconds, rounded up";
     s.manager->timer2 = 9.2f;
