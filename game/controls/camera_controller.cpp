@@ -29,6 +29,9 @@ int CameraController::view() const {
 }
 
 void CameraController::LateUpdate() {
+    // Nothing is drawn in a lean run and no rule of the game reads the camera: the rig stays put.
+    if (Engine::get().lean())
+        return;
     if (view() == 2)
         InteriorCam(transform(), attachTarget.get());
     else if (view() == MobileDrag::kTopView)

@@ -9,7 +9,8 @@
 // from coming between the camera and the car: the rig is pulled in to where the cast hits.
 //
 // Runs in LateUpdate, after the car has been moved for the frame. While the game is paused the frame
-// time is 0: the smoothing and the easing stand still, the obstacle cast still runs.
+// time is 0: the smoothing and the easing stand still, the obstacle cast still runs. A lean run
+// draws nothing, so there the rig is not moved at all.
 #include <string>
 #include "game/controls/mobile_drag.h"
 #include "game/vehicle/vehicle_controller.h"

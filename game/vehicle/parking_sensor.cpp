@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/vehicle/vehicle_controller.h"
+#include "platform/core/engine.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/physics/bounds_query.h"
@@ -79,6 +80,9 @@ float ParkingSensor::IntervalFor(float d) const {
 }
 
 void ParkingSensor::Update() {
+    // A lean run shows no HUD and plays no sound, and nothing else reads the distance: no rays.
+    if (Engine::get().lean())
+        return;
     const GameObject* controls = onlyWhile.get();
     const bool on = (!controls || controls->activeInHierarchy()) && m_vehicle &&
                     std::fabs(m_vehicle->speed()) <= activeSpeed;

@@ -3,7 +3,7 @@
 // behind it (the end the car is driving or about to drive towards; both ends while it stands), and
 // the sensor beeps faster the closer it is — a steady tone in the last few centimetres — and fills a
 // small distance bar on the HUD. It only works at parking pace and while the driving controls are
-// on screen.
+// on screen. A lean run (nothing shown, nothing heard) leaves it off.
 //
 // Eight rays per end, cast at bumper height in the car's own frame against everything but the car
 // itself and triggers: six straight out across the bumper, closer together than a cone is wide, and

@@ -59,6 +59,8 @@ class AudioBackend {
   public:
     virtual ~AudioBackend() = default;
     virtual const char* name() const = 0;
+    // True when nothing this back-end is given can ever be heard (no device behind it).
+    virtual bool hearsNothing() const { return false; }
 
     // The AudioSystem brackets each frame's changes with these, so a back-end can apply them at once.
     virtual void beginUpdate() {}

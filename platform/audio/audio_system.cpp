@@ -160,11 +160,53 @@ void AudioSystem::render() {
         m_backend->setListenerGain(gain);
         m_pushedListenerGain = gain;
     }
-    const ListenerPose pose = listenerPose(dt);
     const bool listenerPaused = AudioListener::pause;
+    if (Engine::get().lean() && m_backend->hearsNothing()) {
+        // A lean run without a device: nobody hears the mix, so no direction, distance, Doppler
+        // or filter is worked out. What the game can read is kept: every voice moves on through its
+        // clip at its source's pitch and ends when it would.
+        for (AudioSource* s : m_sources)
+            stepUnheard(*s, dt, listenerPaused);
+        m_backend->endUpdate();
+        return;
+    }
+    const ListenerPose pose = listenerPose(dt);
     for (AudioSource* s : m_sources)
         updateSource(*s, pose, dt, listenerPaused);
     m_backend->endUpdate();
+}
+
+void AudioSystem::stepUnheard(AudioSource& s, float dt, bool listenerPaused) {
+    if (s.m_main && s.m_main->clip != s.clip) {
+        releaseVoice(*s.m_main);
+        s.m_main.reset();
+    }
+    s.m_hasLastPosition = false;
+    if (!s.m_main && s.m_oneShots.empty()) {
+        s.m_paused = false;
+        return;
+    }
+    VoiceParams p;
+    p.pitch = effectivePitch(s.pitch);
+    const bool paused = s.m_paused || (listenerPaused && !s.ignoreListenerPause);
+    if (s.m_main) {
+        p.loop = s.loop;
+        if (!stepVoice(*s.m_main, p, paused, s.loop, dt)) {
+            releaseVoice(*s.m_main);
+            s.m_main.reset();
+        }
+    }
+    p.loop = false;
+    for (size_t i = 0; i < s.m_oneShots.size();) {
+        if (stepVoice(s.m_oneShots[i], p, paused, false, dt)) {
+            ++i;
+        } else {
+            releaseVoice(s.m_oneShots[i]);
+            s.m_oneShots.erase(s.m_oneShots.begin() + std::ptrdiff_t(i));
+        }
+    }
+    if (!s.m_main && s.m_oneShots.empty())
+        s.m_paused = false;
 }
 
 void AudioSystem::updateSource(AudioSource& s, const ListenerPose& pose, float dt, bool listenerPaused) {

@@ -5,6 +5,10 @@
 // hands the back-end only what changed, between one beginUpdate/endUpdate pair. Stops happen at
 // once; starts wait for that same render phase.
 //
+// A lean run (EngineConfig::lean) on a back-end that plays nothing skips the mixing: voices only
+// move on through their clips, at their sources' pitch, so what the game reads (isPlaying, time)
+// still changes as it would, Doppler aside.
+//
 // Choosing the back-end: the windowed game asks for the device (makeAudioBackend(AudioOutput::Device),
 // which falls back to silence with a warning when there is none); headless runs use the null
 // back-end unless told otherwise; tests use the loopback device and render the mix themselves.
@@ -59,6 +63,8 @@ class AudioSystem : public EngineSystem {
     struct ListenerPose;
     ListenerPose listenerPose(float dt);
     void updateSource(AudioSource& source, const ListenerPose& pose, float dt, bool listenerPaused);
+    // A lean run's frame of one source when nothing can be heard: the voices only move on.
+    void stepUnheard(AudioSource& source, float dt, bool listenerPaused);
     // Advances and pushes one voice; false when it has reached the end of its clip.
     bool stepVoice(AudioVoice& voice, const VoiceParams& params, bool paused, bool loop, float dt);
 

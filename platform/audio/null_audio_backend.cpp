@@ -8,6 +8,7 @@ namespace {
 class NullAudioBackend final : public AudioBackend {
   public:
     const char* name() const override { return "null"; }
+    bool hearsNothing() const override { return true; }
     void setListenerGain(float) override {}
     VoiceHandle startVoice(const std::shared_ptr<const AudioClip>&, double, const VoiceParams&,
                            bool) override {

@@ -260,6 +260,11 @@ class World {
                         ColliderRec*& ground) const;
     bool wheelRay(BodyRec& b, ColliderRec& w, const Vector3& from, const Vector3& to, RaycastHit& hit,
                   ColliderRec*& hitRec);
+    // One car's wheel rays, against the objects near all its wheels at once.
+    void castWheelRaysOf(BodyRec& b);
+    bool wheelRayAmong(BodyRec& b, ColliderRec& w, const Vector3& from, const Vector3& to,
+                       const std::vector<const btBroadphaseProxy*>& candidates, RaycastHit& hit,
+                       ColliderRec*& hitRec);
     void gatherContacts();
     void dispatchEvents();
     void forgetPairsOf(const ColliderRec* r);
@@ -300,6 +305,19 @@ class World {
     std::vector<RawContact> m_contacts;
     std::vector<PairState> m_pairs;     // after the last step, sorted
     std::vector<PairState> m_newPairs;  // scratch
+    // What gatherContacts() read from each of Bullet's contact manifolds, by place in its list.
+    struct ManifoldContacts {
+        const btPersistentManifold* manifold = nullptr;
+        const btCollisionObject* o0 = nullptr;
+        const btCollisionObject* o1 = nullptr;
+        int points = 0;
+        uint64_t epoch = 0;
+        int64_t gather = -1;  // m_gathers when it was read or last reused
+        bool quiet = false;   // both objects were asleep or static then
+        std::vector<RawContact> contacts;
+    };
+    std::vector<ManifoldContacts> m_manifoldCache;
+    int64_t m_gathers = 0;
     struct Event {
         enum Kind { TriggerEnter, TriggerExit, CollisionEnter, CollisionStay, CollisionExit } kind;
         ColliderRec* a;
@@ -307,7 +325,8 @@ class World {
         size_t firstContact, contactCount;
     };
     std::vector<Event> m_events;
-    std::vector<double> m_scratchX, m_scratchZ, m_scratchM;  // sprung-mass solve
+    std::vector<double> m_scratchX, m_scratchZ, m_scratchM;   // sprung-mass solve
+    std::vector<const btBroadphaseProxy*> m_wheelCandidates;  // scratch of castWheelRaysOf()
     Collision m_collision;  // reused for every callback (its contact list keeps its capacity)
     std::vector<Ref<Component>> m_receivers;  // scratch of deliver(), kept for its capacity
     void deliver(const Event& e);

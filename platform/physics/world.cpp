@@ -57,6 +57,29 @@ class Dispatcher : public btCollisionDispatcher {
     const World& world;
 };
 
+// Bullet's world with one change to its step: a body asleep at rest is not damped and has no motion
+// predicted. Bullet does both for every dynamic body, though a sleeping one has no velocity to damp
+// and its predicted pose is only read while it is awake (and worked out afresh before that); a level
+// has dozens of cones and parked cars asleep.
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+  public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+  protected:
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        const btVector3 zero(0, 0, 0);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isStaticOrKinematicObject())
+                continue;
+            if (!body->isActive() && body->getLinearVelocity() == zero && body->getAngularVelocity() == zero)
+                continue;
+            body->applyDamping(timeStep);
+            body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+};
+
 // Pairs come from the broadphase, which cannot see layers change; the matrix is applied here, every
 // step. A pair whose layers stop colliding loses its contact points at once (Bullet would otherwise
 // keep solving the last ones it had).
@@ -103,8 +126,8 @@ void World::createBulletWorld() {
     m_filter = std::make_unique<LayerFilter>(*this);
     m_broadphase->getOverlappingPairCache()->setOverlapFilterCallback(m_filter.get());
     m_solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    m_world = std::make_unique<btDiscreteDynamicsWorld>(m_dispatcher.get(), m_broadphase.get(),
-                                                        m_solver.get(), m_config.get());
+    m_world = std::make_unique<DynamicsWorld>(m_dispatcher.get(), m_broadphase.get(), m_solver.get(),
+                                              m_config.get());
     m_world->setGravity(bt(m_gravity));
     // Bounding boxes of resting and static objects are refreshed by us when they move, not by
     // Bullet every step (a level holds hundreds of static boxes).
@@ -133,6 +156,7 @@ void World::reset() {
     createBulletWorld();
     m_pairs.clear();
     m_contacts.clear();
+    m_manifoldCache.clear();
     m_anyDirty = true;
     ++m_epoch;
 }

@@ -29,7 +29,10 @@ bool pairKeyLess(const RawContact& x, const RawContact& y) {
 
 void World::gatherContacts() {
     m_contacts.clear();
+    ++m_gathers;
     const int manifolds = m_dispatcher->getNumManifolds();
+    if (m_manifoldCache.size() < size_t(manifolds))
+        m_manifoldCache.resize(size_t(manifolds));
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = m_dispatcher->getManifoldByIndexInternal(i);
         const int n = m->getNumContacts();
@@ -43,6 +46,17 @@ void World::gatherContacts() {
             if (ObjectKind(o1->getUserIndex()) == ObjectKind::Body)
                 static_cast<BodyRec*>(o1->getUserPointer())->touching = true;
         }
+        // Between two objects that are asleep or static Bullet neither updates nor solves the
+        // contact: read at the last step while they were already resting, it has not changed.
+        ManifoldContacts& cached = m_manifoldCache[size_t(i)];
+        const bool quiet = !o0->isActive() && !o1->isActive();
+        if (quiet && cached.quiet && cached.manifold == m && cached.o0 == o0 && cached.o1 == o1 &&
+            cached.points == n && cached.epoch == m_epoch && cached.gather == m_gathers - 1) {
+            cached.gather = m_gathers;
+            m_contacts.insert(m_contacts.end(), cached.contacts.begin(), cached.contacts.end());
+            continue;
+        }
+        const size_t first = m_contacts.size();
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             ColliderRec* a = colliderOf(o0, pt.m_index0);
@@ -65,6 +79,14 @@ void World::gatherContacts() {
             }
             m_contacts.push_back({a, b, trigger, point, normal, distance, float(pt.getAppliedImpulse())});
         }
+        cached.manifold = m;
+        cached.o0 = o0;
+        cached.o1 = o1;
+        cached.points = n;
+        cached.epoch = m_epoch;
+        cached.gather = m_gathers;
+        cached.quiet = quiet;
+        cached.contacts.assign(m_contacts.begin() + std::ptrdiff_t(first), m_contacts.end());
     }
     // Bullet's manifold order is itself repeatable; sorting by collider ids makes the event order
     // independent of it as well.

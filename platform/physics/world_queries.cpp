@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include "platform/core/game_object.h"
@@ -459,6 +460,82 @@ std::vector<Collider*> World::overlapBox(const Vector3& center, const Vector3& h
     btBoxShape box(bt(halfExtents));
     return overlapShape(box, btTransform(bt(glm::normalize(orientation)), bt(center)), layerMask,
                         hitTriggers);
+}
+
+// Every wheel of one car at the end of a step. The wheels stand close together, so instead of a walk of
+// the broadphase trees per wheel, one box query over all their segments lists the objects near the
+// car (in the order a ray walk meets them), and each wheel's ray is tested against those whose
+// bounds it crosses, with the very test the walk itself makes: the hits are the ones a walk per
+// wheel finds, ties between equally near objects included.
+void World::castWheelRaysOf(BodyRec& b) {
+    struct Collector : btBroadphaseAabbCallback {
+        std::vector<const btBroadphaseProxy*>* out = nullptr;
+        bool process(const btBroadphaseProxy* proxy) override {
+            out->push_back(proxy);
+            return true;
+        }
+    } collector;
+    std::vector<const btBroadphaseProxy*>& candidates = m_wheelCandidates;
+    candidates.clear();
+    collector.out = &candidates;
+    btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+        hi(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT);
+    bool finiteSegments = true;
+    for (ColliderRec* r : b.wheels) {
+        WheelRayCache& c = r->ray;
+        wheelSegment(b, *r, c.from, c.to);
+        finiteSegments = finiteSegments && Vec3::IsFinite(c.from) && Vec3::IsFinite(c.to);
+        lo.setMin(bt(c.from));
+        lo.setMin(bt(c.to));
+        hi.setMax(bt(c.from));
+        hi.setMax(bt(c.to));
+    }
+    const bool gathered = finiteSegments;
+    if (gathered) {
+        const btVector3 pad(btScalar(0.01), btScalar(0.01), btScalar(0.01));
+        m_broadphase->aabbTest(lo - pad, hi + pad, collector);
+    }
+    for (ColliderRec* r : b.wheels) {
+        WheelRayCache& c = r->ray;
+        c.hit = RaycastHit{};
+        c.ground = nullptr;
+        c.grounded = gathered ? wheelRayAmong(b, *r, c.from, c.to, candidates, c.hit, c.ground)
+                              : wheelRay(b, *r, c.from, c.to, c.hit, c.ground);
+        c.layer = r->collider->gameObject()->layer;
+        c.wheelStamp = stampOf(r->transform, b.transform);
+        c.epoch = m_epoch;
+        c.step = m_steps;
+        c.valid = true;
+    }
+}
+
+bool World::wheelRayAmong(BodyRec& b, ColliderRec& w, const Vector3& from, const Vector3& to,
+                          const std::vector<const btBroadphaseProxy*>& candidates, RaycastHit& hit,
+                          ColliderRec*& hitRec) {
+    CastFilter f;
+    f.hitTriggers = false;
+    f.ignoreBody = &b;
+    f.collideWithLayer = w.collider->gameObject()->layer;
+    f.world = this;
+    btVector3 a = bt(from), z = bt(to);
+    ClosestRay cb(a, z, f);
+    RayDriver driver(a, z, cb);
+    for (const btBroadphaseProxy* proxy : candidates) {
+        // The test the tree walk makes at a leaf: the ray against the leaf's (padded) bounds.
+        const btDbvtNode* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf;
+        btVector3 bounds[2] = {leaf->volume.Mins(), leaf->volume.Maxs()};
+        btScalar tmin = 1, lambdaMin = 0;
+        if (btRayAabb2(a, driver.m_rayDirectionInverse, driver.m_signs, bounds, tmin, lambdaMin,
+                       driver.m_lambda_max))
+            driver.process(proxy);
+    }
+    if (!cb.hasHit() || !cb.hitCollider)
+        return false;
+    float fraction = float(cb.m_closestHitFraction);
+    fillHit(hit, cb.hitCollider, glm::mix(from, to, fraction), cb.m_hitNormalWorld,
+            glm::length(to - from) * fraction, cb.triangle);
+    hitRec = cb.hitCollider;
+    return true;
 }
 
 bool World::wheelRay(BodyRec& b, ColliderRec& w, const Vector3& from, const Vector3& to, RaycastHit& hit,

@@ -184,18 +184,7 @@ void World::castWheelRays() {
         BodyRec& b = *bp;
         if (b.dead || !b.body || b.wheels.empty() || (!b.body->isActive() && !b.rb->isKinematic()))
             continue;
-        for (ColliderRec* r : b.wheels) {
-            WheelRayCache& c = r->ray;
-            wheelSegment(b, *r, c.from, c.to);
-            c.hit = RaycastHit{};
-            c.ground = nullptr;
-            c.grounded = wheelRay(b, *r, c.from, c.to, c.hit, c.ground);
-            c.layer = r->collider->gameObject()->layer;
-            c.wheelStamp = stampOf(r->transform, b.transform);
-            c.epoch = m_epoch;
-            c.step = m_steps;
-            c.valid = true;
-        }
+        castWheelRaysOf(b);  // world_queries.cpp
     }
 }
 

@@ -467,5 +467,48 @@ TEST_F(SourceModel, SeveralListenersWarnOnceAndTheFirstHears) {
     EXPECT_NEAR(rec.only().params.position.x, -97, 1e-3);
 }
 
+// A lean run with no device hears nothing: the mix is not worked out, but the clips still run their
+// course at the sources' pitch, so what the game reads (isPlaying, time) goes on as in any run, and
+// finished one-shots do not pile up. A back-end that can be heard still gets the whole mix.
+TEST_F(SourceModel, ALeanRunWithoutADeviceOnlyMovesTheVoicesOn) {
+    endEngine(engine);
+    EngineConfig cfg;
+    cfg.assetsDir = assetsDir();
+    cfg.frameStep = 1.0 / 60;
+    cfg.lean = true;
+    engine = makeEngine(std::move(cfg));
+    prepareEngine();
+    addListener();
+
+    // A fast 3D car with Doppler: in a heard run its pitch would move; here time runs at the pitch.
+    AudioSource* car = addSource("Car", tone(440, 0.5f), {0, 0, 50}, 1);
+    car->dopplerLevel = 1;
+    car->pitch = 2;
+    car->Play();
+    AudioSource* horn = addSource("Horn", tone(440, 0.5f), {0, 0, 0}, 0, false);
+    horn->Play();
+    AudioSource* bumps = addSource("Bumps", nullptr);
+    engine->frame();  // they start
+    for (int i = 0; i < 20; ++i) {
+        bumps->PlayOneShot(tone(440, 0.1f));
+        car->transform()->setPosition(car->transform()->position() + Vector3(0, 0, -1));  // 60 m/s
+        engine->frame();
+    }
+    EXPECT_NEAR(car->time(), std::fmod(20.0 / 60 * 2, 0.5), 1e-3) << "no Doppler in the clock";
+    EXPECT_TRUE(car->isPlaying());
+    EXPECT_TRUE(horn->isPlaying());
+    EXPECT_LE(bumps->playingOneShots(), 7) << "a 0.1 s one-shot ends after 6 frames";
+    engine->runFrames(12);
+    EXPECT_FALSE(horn->isPlaying()) << "a 0.5 s clip ends on time";
+    EXPECT_EQ(bumps->playingOneShots(), 0);
+    EXPECT_EQ(audioSystem().voiceCount(), 1);
+
+    RecordingBackend& rec = useRecordingBackend();
+    car->transform()->setPosition({0, 0, 10});
+    car->minDistance = 1;
+    engine->frame();
+    EXPECT_NEAR(rec.only().params.gain, 0.1f, 1e-4) << "a back-end that can be heard gets the mix";
+}
+
 }  // namespace
 }  // namespace oto::test

@@ -154,6 +154,43 @@ TEST_F(CollisionTest, StayEveryStepWhileTouchingThenOneExit) {
     EXPECT_EQ(log->last("CollisionExit")->contactCount(), 0);
 }
 
+// The contacts of a resting crate are what its last solve left, however long it sleeps, and they
+// follow when something wakes it: a heavier load on top, the ground under it lowered.
+TEST_F(CollisionTest, ASleepingCratesContactsFollowWhatWakesIt) {
+    GameObject* floor = ground();
+    Rigidbody* crate = bodyBox("Crate", {0, 0.5f, 0}, {1, 1, 1}, 5);
+    auto* log = crate->gameObject()->AddComponent<ContactLog>();
+    auto onGround = [&]() -> const Collision* {  // the last stay on the ground
+        for (size_t i = log->events.size(); i-- > 0;)
+            if (log->events[i] == "CollisionStay:Ground")
+                return &log->collisions[i];
+        return nullptr;
+    };
+    steps(150);
+    ASSERT_TRUE(crate->IsSleeping());
+    ASSERT_NE(onGround(), nullptr);
+    const float alone = onGround()->impulse.y;
+    EXPECT_NEAR(alone, 5 * 9.81f * 0.02f, 0.05f) << "its own weight for one step";
+    const size_t before = log->events.size();
+    steps(20);
+    EXPECT_EQ(log->events.size(), before + 20);
+    EXPECT_FLOAT_EQ(onGround()->impulse.y, alone);
+
+    Rigidbody* load = bodyBox("Load", {0, 1.6f, 0}, {1, 1, 1}, 20);
+    steps(200);
+    ASSERT_TRUE(crate->IsSleeping());
+    ASSERT_TRUE(load->IsSleeping());
+    EXPECT_NEAR(onGround()->impulse.y, 25 * 9.81f * 0.02f, 0.2f) << "it carries the load as well";
+
+    floor->transform()->setPosition(floor->transform()->position() - Vector3(0, 0.5f, 0));
+    steps(100);
+    EXPECT_NEAR(crate->position().y, 0.0f, 0.02f);
+    const Collision* stay = onGround();
+    ASSERT_NE(stay, nullptr);
+    ASSERT_GE(stay->contactCount(), 1);
+    EXPECT_NEAR(stay->GetContact(0).point.y, -0.5f, 0.02f) << "the contacts are where the ground is now";
+}
+
 TEST_F(CollisionTest, KinematicAndStaticThingsDoNotReportTouchingEachOther) {
     ground();
     Rigidbody* lift = bodyBox("Lift", {0, 0.25f, 0}, {2, 0.5f, 2}, 50);
