@@ -202,15 +202,15 @@ void World::deliver(const Event& e) {
         for (GameObject* go : receivers) {
             if (!go || stop)
                 continue;
-            Ref<GameObject> alive(go);
             // Only the components whose type may handle this event; the list is made before any
             // runs, as a callback may add or remove components.
             components.clear();
             for (const auto& c : go->components())
-                if (!c->isTransform() && c->mayHandleContact(hook))
+                if (c->mayHandleContact(hook) && !c->isTransform())
                     components.emplace_back(c.get());
             if (components.empty())
                 continue;
+            Ref<GameObject> alive(go);
             if (!filled) {
                 fillCollision(self, other, e);
                 filled = true;
