@@ -30,10 +30,13 @@ float ParkingSensor::castEnd(float z, float sign) {
     const int mask = layerMask & ~Physics::IgnoreRaycastMask;
     Vector3 origins[kRays], dirs[kRays];
     Vector3 lo(Mathf::Infinity), hi(-Mathf::Infinity);
+    // The car's pose once for all sixteen points and directions.
+    const Matrix4x4 toWorld = t->localToWorldMatrix();
+    const Quaternion rotation = t->rotation();
     for (size_t i = 0; i < kRays; ++i) {
         const float dz = rays[i].dx == 0.0f ? 1.0f : std::cos(turn);
-        origins[i] = t->TransformPoint(Vector3(rays[i].x, height, z));
-        dirs[i] = t->TransformDirection(Vector3(rays[i].dx, 0.0f, dz * sign));
+        origins[i] = Vector3(toWorld * Vector4(rays[i].x, height, z, 1.0f));
+        dirs[i] = rotation * Vector3(rays[i].dx, 0.0f, dz * sign);
         const Vector3 end = origins[i] + Vec3::Normalize(dirs[i]) * range;
         lo = glm::min(lo, glm::min(origins[i], end));
         hi = glm::max(hi, glm::max(origins[i], end));
