@@ -332,6 +332,54 @@ void fillHit(RaycastHit& hit, ColliderRec* rec, const Vector3& point, const btVe
     hit.triangleIndex = triangle;
 }
 
+// Whether a sphere swept from → to could hit anything the filter lets through: some such object's
+// bounds, grown by a little more than the radius, lie across the segment. Bullet's sweep walks its
+// trees with that very test (on the bounds grown by the sphere's own), so when it fails for every
+// object near the sweep the sweep cannot hit either, and its set-up and tree walk are saved: the
+// chase camera's sweep, every frame, usually has nothing near it but the ground below.
+bool sweepMayHit(btBroadphaseInterface& broadphase, const btVector3& from, const btVector3& to,
+                 btScalar radius, const CastFilter& filter) {
+    const btVector3 d = to - from;
+    if (d.length2() < btScalar(1e-8))
+        return true;  // no direction to speak of: leave it to the sweep
+    const btScalar grow = radius * btScalar(1.01) + btScalar(0.01);
+    const btVector3 reach(grow, grow, grow);
+    struct Finder : btBroadphaseAabbCallback {
+        const CastFilter* filter = nullptr;
+        btVector3 from, reach;
+        btVector3 inverse;
+        unsigned signs[3] = {0, 0, 0};
+        btScalar length = 0;
+        bool found = false;
+        bool process(const btBroadphaseProxy* proxy) override {
+            if (found || !filter->objectMayHit(static_cast<const btCollisionObject*>(proxy->m_clientObject)))
+                return true;
+            btVector3 bounds[2] = {proxy->m_aabbMin - reach, proxy->m_aabbMax + reach};
+            if (const auto* leaf = static_cast<const btDbvtProxy*>(proxy)->leaf) {
+                bounds[0].setMin(leaf->volume.Mins() - reach);
+                bounds[1].setMax(leaf->volume.Maxs() + reach);
+            }
+            btScalar tmin = 1, lambdaMin = 0;
+            found = btRayAabb2(from, inverse, signs, bounds, tmin, lambdaMin, length);
+            return true;
+        }
+    } finder;
+    finder.filter = &filter;
+    finder.from = from;
+    finder.reach = reach;
+    const btVector3 dir = d.normalized();
+    for (int i = 0; i < 3; ++i) {
+        finder.inverse[i] = dir[i] == btScalar(0) ? btScalar(BT_LARGE_FLOAT) : btScalar(1) / dir[i];
+        finder.signs[i] = finder.inverse[i] < 0;
+    }
+    finder.length = dir.dot(d) * btScalar(1.001) + btScalar(0.01);
+    btVector3 lo = from, hi = from;
+    lo.setMin(to);
+    hi.setMax(to);
+    broadphase.aabbTest(lo - reach - reach, hi + reach + reach, finder);
+    return finder.found;
+}
+
 }  // namespace
 
 bool World::raycast(const Vector3& origin, const Vector3& dir, float maxDistance, int layerMask,
@@ -390,6 +438,8 @@ bool World::sphereCast(const Vector3& origin, float radius, const Vector3& dir, 
     f.hitTriggers = hitTriggers;
     btSphereShape sphere(radius);
     btVector3 from = bt(origin), to = bt(origin + unit * maxDistance);
+    if (!sweepMayHit(*m_broadphase, from, to, btScalar(radius), f))
+        return false;
     ClosestSweep cb(from, to, f);
     btTransform a(btQuaternion::getIdentity(), from), b(btQuaternion::getIdentity(), to);
     m_world->convexSweepTest(&sphere, a, b, cb);
