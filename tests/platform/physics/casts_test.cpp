@@ -196,6 +196,26 @@ TEST_F(CastTest, SphereCastStopsWhereTheSphereFirstTouches) {
     EXPECT_EQ(hit.collider->gameObject()->name, "B");
 }
 
+// Diagonal sweeps past the edge of a lone box, just grazing it or just missing it: what a sphere
+// touches does not depend on how far from the box its path's bounds reach.
+TEST_F(PhysicsTest, DiagonalSphereSweepsGrazeOrMissABoxByItsRadius) {
+    staticBox("Post", {0, 0, 0}, {1, 1, 1});  // faces at ±0.5
+    struct Case {
+        float side;  // distance of the path from the box's +x face, m
+        bool hits;
+    };
+    for (const Case& c : {Case{0.39f, true}, Case{0.41f, false}, Case{0.0f, true}, Case{2.0f, false}}) {
+        SCOPED_TRACE(testing::Message() << "path " << c.side << " m beside the box");
+        const float x = 0.5f + c.side;
+        const Vector3 from(x, -6, -6), to(x, 6, 6);
+        RaycastHit hit;
+        EXPECT_EQ(Physics::SphereCast(from, 0.4f, to - from, hit, glm::length(to - from)), c.hits);
+        if (c.hits && c.side > 0) {
+            EXPECT_NEAR(hit.point.x, 0.5f, 0.02f) << "it touches the box's edge on that side";
+        }
+    }
+}
+
 TEST_F(CastTest, OverlapSphereFindsWhatTouchesIt) {
     auto names = [](const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
