@@ -253,7 +253,9 @@ struct Level {
         const oto::Vector3 p = car->position();
         distance += double(glm::length(p - last));
         last = p;
-        if (std::getenv("BENCH_TRACE") && i % 30 == 0)
+        // Looked up once: a lookup in every frame would be counted as the game's work.
+        static const bool trace = std::getenv("BENCH_TRACE") != nullptr;
+        if (trace && i % 30 == 0)
             std::fprintf(
                 stderr, "t %.1f pos %.2f %.2f %.2f yaw %.0f over %d\n", i * kFrame, p.x, p.y, p.z,
                 car->rotation() == car->rotation() ? oto::Quat::EulerAngles(car->rotation()).y : 0.0f,
