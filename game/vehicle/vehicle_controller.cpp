@@ -234,10 +234,19 @@ float VehicleController::FixSteerAngle(WheelData& wd, float steerAngle) {
     // atan2(x, z): negative to the left.
     const float a = steerAngle * Mathf::Deg2Rad;
     const Vector3 turned =
-        Quat::Inverse(car->rotation()) * (wt->rotation() * Vector3(std::sin(a), 0.0f, std::cos(a)));
+        carInverseRotation(*car) * (wt->rotation() * Vector3(std::sin(a), 0.0f, std::cos(a)));
     if (turned.x == 0.0f && turned.z == 0.0f)
         return 0.0f;
     return std::atan2(turned.x, turned.z) * Mathf::Rad2Deg;
+}
+
+const Quaternion& VehicleController::carInverseRotation(const Transform& car) {
+    if (m_carInverseOf != &car || car.parent() || car.changeCount() != m_carInverseStamp) {
+        m_carInverse = Quat::Inverse(car.rotation());
+        m_carInverseOf = car.parent() ? nullptr : &car;  // under a parent it is worked out every time
+        m_carInverseStamp = car.changeCount();
+    }
+    return m_carInverse;
 }
 
 // ---- drive force -----------------------------------------------------------------------------------------

@@ -252,6 +252,13 @@ class VehicleController : public Component {
         return spinUpdateRate == UpdateRate::OnFixedUpdate && wheelPositionMode == PositionMode::Fast;
     }
 
+    // The inverse of the car's rotation for FixSteerAngle, worked out again only when the car (a
+    // root object) has moved since: every wheel asks for it in every step and frame.
+    const Quaternion& carInverseRotation(const Transform& car);
+    Quaternion m_carInverse{1, 0, 0, 0};
+    const Transform* m_carInverseOf = nullptr;
+    uint64_t m_carInverseStamp = 0;
+
     bool m_setUp = false;  // the last set-up succeeded
     // Update's visible-wheel pass: hide the car from a ray it casts itself, and whether it is hidden.
     bool m_hideForWheelRays = false;

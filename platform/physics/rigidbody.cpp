@@ -73,9 +73,7 @@ void Rigidbody::OnDisable() {
         m_rec->world->removeBody(*this);
 }
 
-bool Rigidbody::refuse(const char* what, const Vector3& v) const {
-    if (Vec3::IsFinite(v))
-        return false;
+bool Rigidbody::refuseNonFinite(const char* what, const Vector3& v) const {
     Log::error(describe(*this) + ": " + what + " refused a non-finite value " + show(v) +
                "; the body keeps its state");
     return true;

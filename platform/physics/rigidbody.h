@@ -7,6 +7,7 @@
 // Values are SI: kilograms, metres, seconds, radians per second for spin. World-space vectors unless
 // a name says local. A NaN or infinite force, velocity or position is refused with one error line
 // and the body keeps its state.
+#include <cmath>
 #include <cstdint>
 
 #include "platform/core/component.h"
@@ -127,7 +128,11 @@ class Rigidbody : public Component {
 
   private:
     friend class physics_detail::World;
-    bool refuse(const char* what, const Vector3& v) const;  // logs and returns true when v is not finite
+    // Logs and returns true when v is not finite (the check itself inline: forces come every step).
+    bool refuse(const char* what, const Vector3& v) const {
+        return !(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z)) && refuseNonFinite(what, v);
+    }
+    bool refuseNonFinite(const char* what, const Vector3& v) const;
 
     physics_detail::BodyRec* m_rec = nullptr;  // set while registered with the world
     float m_mass = 1;
