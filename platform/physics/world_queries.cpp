@@ -520,11 +520,16 @@ std::vector<Collider*> World::overlapBox(const Vector3& center, const Vector3& h
 void World::castWheelRaysOf(BodyRec& b) {
     struct Collector : btBroadphaseAabbCallback {
         std::vector<const btBroadphaseProxy*>* out = nullptr;
+        const BodyRec* car = nullptr;
         bool process(const btBroadphaseProxy* proxy) override {
-            out->push_back(proxy);
+            // The car's own body is never a wheel's ground (the rays' filter turns it down first).
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (ObjectKind(o->getUserIndex()) != ObjectKind::Body || o->getUserPointer() != car)
+                out->push_back(proxy);
             return true;
         }
     } collector;
+    collector.car = &b;
     std::vector<const btBroadphaseProxy*>& candidates = m_wheelCandidates;
     candidates.clear();
     collector.out = &candidates;
