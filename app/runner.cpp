@@ -63,7 +63,7 @@ std::string runnerHelp() {
            "                      (default 1280x720 in a window, 1920x1080 headless)\n"
            "  --offline           the game sees no network\n"
            "  --lean              headless without the picture-only work (camera sweep, visible wheels,\n"
-           "                      UI layout between taps); rules and physics run the same\n"
+           "                      UI layout and tints between taps); rules and physics run the same\n"
            "  --runs FILE         play every line of FILE (the options of one run) in its own process\n"
            "  --jobs N            with --runs: N runs at a time (0: one per core)\n"
            "  --help              print this and exit\n"

@@ -93,6 +93,7 @@ void Engine::reparent(GameObject& child, GameObject* newParent) {
     } else {
         child.m_scene->m_roots.push_back(&child);
     }
+    t->markLayout(0);  // marks for the UI's layout pass go up the new parents
     // Activity follows the new parent (only for objects already running their hooks).
     if (child.m_scene != m_templates.get() &&
         (child.m_activeInHierarchy || newParent == nullptr || newParent->m_activeInHierarchy))
