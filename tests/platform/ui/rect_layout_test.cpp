@@ -254,6 +254,9 @@ TEST_F(RectLayoutTest, TheFrameLayoutCatchesEveryKindOfChange) {
     GameObject* loose = GameObject::Create("Loose");  // a plain transform between elements
     loose->transform()->SetParent(narrow->transform(), false);
     GameObject* deep = makeElement("Deep", loose, {7, 3}, {10, 10});
+    // Far from its anchor in the corner, so a small move leaves anchoredPosition rounded: the layout
+    // then settles it a little off where the move put it.
+    GameObject* drifter = makeElement("Drifter", canvas, {1000.3f, 700.7f}, {10, 10}, {0, 0}, {0, 0});
     engine.frame();
     expectLaidOut(*canvas->transform(), "built");
 
@@ -271,10 +274,12 @@ TEST_F(RectLayoutTest, TheFrameLayoutCatchesEveryKindOfChange) {
         std::function<void()> change;
     };
     const Step steps[] = {
-        {"a tween moves the knob through localPosition",
+        {"a tween moves the knob and the drifter through localPosition",
          [&] {
              knob->transform()->setLocalPosition(knob->transform()->localPosition() +
                                                  Vector3(0.1f, -7.3f, 0));
+             drifter->transform()->setLocalPosition(drifter->transform()->localPosition() +
+                                                    Vector3(0.01f, -0.013f, 0));
          }},
         {"the card goes, hidden, under the narrow panel and shows there",
          [&] {
@@ -289,6 +294,13 @@ TEST_F(RectLayoutTest, TheFrameLayoutCatchesEveryKindOfChange) {
          }},
         {"the canvas follows the height only",
          [&] { canvas->GetComponent<Canvas>()->matchWidthOrHeight = 1; }},
+        {"the canvas changes scale while the narrow panel is hidden",
+         [&] {
+             narrow->SetActive(false);
+             canvas->GetComponent<Canvas>()->referenceResolution = {1700, 1000};
+             engine.frame();
+             narrow->SetActive(true);
+         }},
         {"a script moves and scales the root canvas",
          [&] {
              canvas->transform()->setLocalPosition({3, 4, 0});
