@@ -3,6 +3,7 @@
 // ray tests, and the two authoring helpers.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "game/vehicle/vehicle_controller.h"
@@ -242,6 +243,31 @@ float VehicleController::GetWheelForceDistance(WheelCollider& collider) {
 
 // ---- visible wheels --------------------------------------------------------------------------------------
 
+namespace {
+
+// The caliper's turn about up for a steer angle. A car's wheels stand at a few angles at a time (the
+// rear ones straight, the front ones together), so the last few are kept.
+Quaternion steerTurn(float degrees) {
+    struct Kept {
+        float degrees;
+        Quaternion turn;
+    };
+    static Kept kept[4] = {{0.0f, Quat::AngleAxis(0.0f, Vec3::up())},
+                           {0.0f, Quat::AngleAxis(0.0f, Vec3::up())},
+                           {0.0f, Quat::AngleAxis(0.0f, Vec3::up())},
+                           {0.0f, Quat::AngleAxis(0.0f, Vec3::up())}};
+    static int next = 0;
+    for (const Kept& k : kept)
+        if (std::memcmp(&k.degrees, &degrees, sizeof degrees) == 0)
+            return k.turn;
+    Kept& k = kept[next];
+    next = (next + 1) % 4;
+    k = {degrees, Quat::AngleAxis(degrees, Vec3::up())};
+    return k.turn;
+}
+
+}  // namespace
+
 void VehicleController::UpdateTransform(WheelData& wd) {
     WheelCollider* wc = wd.collider.get();
     Transform* wt = wd.transform.get();
@@ -291,19 +317,36 @@ void VehicleController::UpdateTransform(WheelData& wd) {
 
     const Vector3 centre = wt->position() - up * depth;
 
-    if (caliper) {
-        caliper->setPosition(centre);
-        caliper->setRotation(colliderRotation * Quat::AngleAxis(wd.steerAngle, Vec3::up()));
-    }
-    if (mesh) {
-        if (wd.isWheelChildOfCaliper) {
-            mesh->setLocalRotation(Quat::AngleAxis(wd.angularPosition * Mathf::Rad2Deg, Vec3::right()));
-        } else {
+    // The caliper and a wheel beside it usually share a parent: the centre and the turn are taken
+    // into that parent's space once for both (exactly what placing each in the world would give).
+    Transform* holder = caliper ? caliper->parent() : mesh->parent();
+    const bool meshBeside = mesh && !wd.isWheelChildOfCaliper;
+    if (holder && (!caliper || !meshBeside || mesh->parent() == holder)) {
+        const Vector3 local = holder->InverseTransformPoint(centre);
+        const Quaternion toLocal = Quat::Inverse(holder->rotation());
+        if (caliper) {
+            caliper->setLocalPosition(local);
+            caliper->setLocalRotation(toLocal * (colliderRotation * steerTurn(wd.steerAngle)));
+        }
+        if (meshBeside) {
+            mesh->setLocalPosition(local);
+            mesh->setLocalRotation(
+                toLocal *
+                (colliderRotation * Quat::Euler(wd.angularPosition * Mathf::Rad2Deg, wd.steerAngle, 0.0f)));
+        }
+    } else {
+        if (caliper) {
+            caliper->setPosition(centre);
+            caliper->setRotation(colliderRotation * steerTurn(wd.steerAngle));
+        }
+        if (meshBeside) {
             mesh->setPosition(centre);
             mesh->setRotation(colliderRotation *
                               Quat::Euler(wd.angularPosition * Mathf::Rad2Deg, wd.steerAngle, 0.0f));
         }
     }
+    if (mesh && wd.isWheelChildOfCaliper)
+        mesh->setLocalRotation(Quat::AngleAxis(wd.angularPosition * Mathf::Rad2Deg, Vec3::right()));
 }
 
 // ---- hiding the car from its own ray tests ---------------------------------------------------------------

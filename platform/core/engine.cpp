@@ -19,10 +19,6 @@
 
 namespace oto {
 
-namespace {
-Engine* g_engine = nullptr;
-}
-
 // --- construction
 
 Engine::Engine(EngineConfig config)
@@ -30,8 +26,8 @@ Engine::Engine(EngineConfig config)
       m_random(m_config.seed),
       m_screenWidth(m_config.screenWidth),
       m_screenHeight(m_config.screenHeight) {
-    assert(!g_engine && "one engine at a time");
-    g_engine = this;
+    assert(!s_current && "one engine at a time");
+    s_current = this;
     registerCoreTypes();
     Resources::clearCache();
     m_assetsDir = m_config.assetsDir.empty() ? OTOPARK_DEFAULT_ASSETS_DIR : m_config.assetsDir;
@@ -61,21 +57,12 @@ Engine::~Engine() {
     m_systemsStamp = nextSystemsStamp();  // no cached system outlives its engine
     m_systems.clear();
     m_systemsStamp = nextSystemsStamp();
-    g_engine = nullptr;
+    s_current = nullptr;
 }
 
 uint64_t Engine::nextSystemsStamp() {
     static std::atomic<uint64_t> counter{0};
     return ++counter;
-}
-
-Engine& Engine::get() {
-    assert(g_engine && "no engine");
-    return *g_engine;
-}
-
-bool Engine::exists() {
-    return g_engine != nullptr;
 }
 
 Scene& Engine::activeScene() {
@@ -117,14 +104,19 @@ void Engine::forEachRunning(int hook, Call call) {
             continue;
         call(*c);
         if (!(c->m_hooks & bit))  // the type does not override it after all
-            m_hookListsDirty = true;
+            m_hookListsPrune = true;
     }
 }
 
 void Engine::ensureHookLists() {
-    if (!m_hookListsDirty)
+    if (!m_hookListsDirty) {
+        if (m_hookListsPrune || !m_hookJoiners.empty())
+            mergeHookLists();
         return;
+    }
     m_hookListsDirty = false;
+    m_hookListsPrune = false;
+    m_hookJoiners.clear();
     for (int h = 0; h < Component::kHookCount; ++h) {
         std::vector<Component*>& list = m_hookLists[h];
         list.clear();
@@ -134,6 +126,37 @@ void Engine::ensureHookLists() {
                 c->m_hookSlot[h] = uint32_t(list.size());
                 list.push_back(c);
             }
+    }
+}
+
+void Engine::mergeHookLists() {
+    m_hookListsPrune = false;
+    std::vector<Component*> joiners;
+    joiners.swap(m_hookJoiners);
+    std::sort(joiners.begin(), joiners.end(),
+              [](const Component* a, const Component* b) { return a->m_slot < b->m_slot; });
+    std::vector<Component*> merged;
+    for (int h = 0; h < Component::kHookCount; ++h) {
+        std::vector<Component*>& list = m_hookLists[h];
+        const uint8_t bit = uint8_t(1u << h);
+        merged.clear();
+        merged.reserve(list.size() + joiners.size());
+        size_t j = 0;
+        auto takeJoinersBefore = [&](size_t slot) {
+            for (; j < joiners.size() && joiners[j]->m_slot < slot; ++j)
+                if (joiners[j]->m_hooks & bit)
+                    merged.push_back(joiners[j]);
+        };
+        for (Component* c : list) {
+            if (!c || !(c->m_hooks & bit))
+                continue;
+            takeJoinersBefore(c->m_slot);
+            merged.push_back(c);
+        }
+        takeJoinersBefore(SIZE_MAX);
+        list.swap(merged);
+        for (size_t i = 0; i < list.size(); ++i)
+            list[i]->m_hookSlot[h] = uint32_t(i);
     }
 }
 
@@ -209,7 +232,7 @@ void Engine::runStarts() {
             continue;
         if (c->m_enabled && c->m_awoken && c->m_gameObject->m_activeInHierarchy) {
             c->m_started = true;
-            m_hookListsDirty = true;  // it joins the hooks' lists
+            m_hookJoiners.push_back(c);  // it joins the hooks' lists
             c->Start();
         } else {
             m_pendingStart.push_back(ref);  // starts once it is enabled and active

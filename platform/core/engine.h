@@ -14,6 +14,7 @@
 //   8. systems' render, then OnGUI
 //   9. routines waiting for the end of the frame
 //  10. deferred destroys
+#include <cassert>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -84,8 +85,11 @@ class Engine {
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& get();
-    static bool exists();
+    static Engine& get() {
+        assert(s_current && "no engine");
+        return *s_current;
+    }
+    static bool exists() { return s_current != nullptr; }
 
     // --- frame loop
     void frame(double unscaledDt);  // one frame
@@ -306,11 +310,17 @@ class Engine {
     // Something may have become ready to start (added, enabled, activated): only then is the
     // pending-start list looked through again.
     bool m_startsPending = false;
-    // Per hook (FixedUpdate, Update, LateUpdate, OnGUI), the behaviours that override it, in update
-    // order; null where destroyed. Rebuilt from m_behaviours when it changed.
+    // Per hook (FixedUpdate, Update, LateUpdate, OnGUI), the started behaviours that override it, in
+    // update order; null where destroyed. Built from m_behaviours once; after that behaviours that
+    // started since are merged in by their place and the ones destroyed or found not to override
+    // the hook are dropped, which keeps the order a rebuild would give without going through the
+    // thousands of behaviours that never start.
     std::vector<Component*> m_hookLists[4];
-    bool m_hookListsDirty = true;
+    bool m_hookListsDirty = true;           // build from scratch
+    bool m_hookListsPrune = false;          // drop nulls and behaviours that do not override the hook
+    std::vector<Component*> m_hookJoiners;  // started since the lists were last brought up to date
     void ensureHookLists();
+    void mergeHookLists();
     std::vector<std::unique_ptr<Routine>> m_routines;
     RoutineId m_nextRoutineId = 1;
     std::vector<PendingDestroy> m_destroyQueue;
@@ -319,6 +329,7 @@ class Engine {
     // address of an old one), so the per-type lookups of system() know when to look again.
     static uint64_t nextSystemsStamp();
     uint64_t m_systemsStamp = nextSystemsStamp();
+    static inline Engine* s_current = nullptr;  // the one engine there is at a time
 };
 
 // --- the static facades game code calls

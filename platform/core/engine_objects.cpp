@@ -73,8 +73,7 @@ void Engine::componentAdded(Component& c) {
     c.m_slot = m_behaviours.size();
     m_behaviours.push_back(&c);
     m_pendingStart.push_back(&c);
-    m_startsPending = true;
-    m_hookListsDirty = true;
+    m_startsPending = true;  // (the hooks' lists take it once it has started)
     if (go->m_activeInHierarchy)
         wake(c);
 }
@@ -93,6 +92,7 @@ void Engine::reparent(GameObject& child, GameObject* newParent) {
     } else {
         child.m_scene->m_roots.push_back(&child);
     }
+    t->markLayout(0);  // marks for the UI's layout pass go up the new parents
     // Activity follows the new parent (only for objects already running their hooks).
     if (child.m_scene != m_templates.get() &&
         (child.m_activeInHierarchy || newParent == nullptr || newParent->m_activeInHierarchy))
@@ -388,8 +388,11 @@ void Engine::forgetBehaviour(Component& c) {
             list[c.m_hookSlot[h]] = nullptr;
         c.m_hookSlot[h] = ~0u;
     }
+    if (!m_hookJoiners.empty())
+        std::erase(m_hookJoiners, &c);
 }
 
+// Closing the gaps keeps the order: the hooks' lists only drop their nulls.
 void Engine::compactBehaviours() {
     if (!m_behavioursDirty)
         return;
@@ -397,7 +400,7 @@ void Engine::compactBehaviours() {
     for (size_t i = 0; i < m_behaviours.size(); ++i)
         m_behaviours[i]->m_slot = i;
     m_behavioursDirty = false;
-    m_hookListsDirty = true;
+    m_hookListsPrune = true;
 }
 
 void Engine::forEachObjectUntil(const std::function<bool(GameObject&)>& fn) {

@@ -32,8 +32,8 @@ Component* GameObject::addComponent(std::unique_ptr<Component> c) {
 void GameObject::setTransform(std::unique_ptr<Transform> t) {
     Transform* old = m_transform;
     t->m_localPosition = old->m_localPosition;
-    t->m_localRotation = old->m_localRotation;
-    t->m_localScale = old->m_localScale;
+    t->assignRotation(old->m_localRotation);
+    t->assignScale(old->m_localScale);
     t->m_parent = old->m_parent;
     t->m_children = std::move(old->m_children);
     for (Transform* child : t->m_children)
@@ -43,6 +43,7 @@ void GameObject::setTransform(std::unique_ptr<Transform> t) {
             if (sibling == old)
                 sibling = t.get();
     m_transform = t.get();
+    t->markLayout(0);
     m_components[0] = std::move(t);
 }
 

@@ -1,7 +1,9 @@
 #include "platform/core/transform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/core/engine.h"
 #include "platform/core/game_object.h"
@@ -15,18 +17,45 @@ void Transform::touch() {
     onTransformChanged();
 }
 
+void Transform::markLayout(uint8_t marks) {
+    m_layoutMarks |= marks;
+    if (m_layoutMarks == 0)
+        return;
+    for (Transform* p = m_parent; p && !(p->m_layoutMarks & kLayoutBelow); p = p->m_parent)
+        p->m_layoutMarks |= kLayoutBelow;
+}
+
+namespace {
+
+bool isIdentity(const Quaternion& q) {
+    return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
+
+}  // namespace
+
+void Transform::assignRotation(const Quaternion& normalized) {
+    m_localRotation = normalized;
+    m_inverseKnown = false;
+    m_identityRotation = isIdentity(normalized);
+}
+
+void Transform::assignScale(const Vector3& s) {
+    m_localScale = s;
+    m_unitScale = s.x == 1.0f && s.y == 1.0f && s.z == 1.0f;
+}
+
 void Transform::setLocalPosition(const Vector3& p) {
     m_localPosition = p;
     touch();
 }
 
 void Transform::setLocalRotation(const Quaternion& q) {
-    m_localRotation = Quat::Normalize(q);
+    assignRotation(Quat::Normalize(q));
     touch();
 }
 
 void Transform::setLocalScale(const Vector3& s) {
-    m_localScale = s;
+    assignScale(s);
     touch();
 }
 
@@ -35,7 +64,13 @@ Vector3 Transform::position() const {
 }
 
 Quaternion Transform::rotation() const {
-    return m_parent ? m_parent->rotation() * m_localRotation : m_localRotation;
+    if (!m_parent)
+        return m_localRotation;
+    const Quaternion p = m_parent->rotation();
+    // p times the identity: p plus signed zeros in every component.
+    if (m_identityRotation && solid(p))
+        return p;
+    return p * m_localRotation;
 }
 
 Vector3 Transform::lossyScale() const {
@@ -53,10 +88,10 @@ void Transform::setRotation(const Quaternion& q) {
 void Transform::setPositionAndRotation(const Vector3& p, const Quaternion& q) {
     if (m_parent) {
         m_localPosition = m_parent->InverseTransformPoint(p);
-        m_localRotation = Quat::Normalize(Quat::Inverse(m_parent->rotation()) * q);
+        assignRotation(Quat::Normalize(Quat::Inverse(m_parent->rotation()) * q));
     } else {
         m_localPosition = p;
-        m_localRotation = Quat::Normalize(q);
+        assignRotation(Quat::Normalize(q));
     }
     touch();
 }
@@ -71,13 +106,15 @@ Matrix4x4 Transform::worldToLocalMatrix() const {
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-    Vector3 local = m_localPosition + m_localRotation * (m_localScale * p);
+    Vector3 local = m_localPosition + rotateLocal(scaleLocal(p));
     return m_parent ? m_parent->TransformPoint(local) : local;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
     Vector3 inParent = m_parent ? m_parent->InverseTransformPoint(p) : p;
-    Vector3 v = Quat::Inverse(m_localRotation) * (inParent - m_localPosition);
+    Vector3 v = unrotateLocal(inParent - m_localPosition);
+    if (m_unitScale)
+        return v;  // v / 1 is v
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {safeDiv(v.x, m_localScale.x), safeDiv(v.y, m_localScale.y), safeDiv(v.z, m_localScale.z)};
 }
@@ -91,13 +128,13 @@ Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
 }
 
 Vector3 Transform::TransformVector(const Vector3& v) const {
-    Vector3 local = m_localRotation * (m_localScale * v);
+    Vector3 local = rotateLocal(scaleLocal(v));
     return m_parent ? m_parent->TransformVector(local) : local;
 }
 
 Vector3 Transform::InverseTransformVector(const Vector3& v) const {
     Vector3 inParent = m_parent ? m_parent->InverseTransformVector(v) : v;
-    Vector3 r = Quat::Inverse(m_localRotation) * inParent;
+    Vector3 r = unrotateLocal(inParent);
     auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
     return {safeDiv(r.x, m_localScale.x), safeDiv(r.y, m_localScale.y), safeDiv(r.z, m_localScale.z)};
 }
@@ -158,12 +195,10 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     Engine::get().reparent(*gameObject(), parent ? parent->gameObject() : nullptr);
     if (worldPositionStays) {
         m_localPosition = m_parent ? m_parent->InverseTransformPoint(worldPos) : worldPos;
-        m_localRotation =
-            Quat::Normalize(m_parent ? Quat::Inverse(m_parent->rotation()) * worldRot : worldRot);
+        assignRotation(Quat::Normalize(m_parent ? Quat::Inverse(m_parent->rotation()) * worldRot : worldRot));
         Vector3 ps = m_parent ? m_parent->lossyScale() : Vector3(1);
         auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
-        m_localScale = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y),
-                        safeDiv(worldScale.z, ps.z)};
+        assignScale({safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)});
     }
     touch();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Position, rotation and scale of an object and its place in the hierarchy. Local values are stored;
-// world values are worked out through the parents when asked.
+// world values are worked out through the parents when asked, with the same arithmetic every time
+// (so a pose read twice is the same to the bit).
+#include <bit>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -84,6 +86,15 @@ class Transform : public Component {
     // asks this instead of a dynamic_cast per element.
     virtual bool isLayoutRect() const { return false; }
 
+    // What the UI's next layout pass has to bring up to date here: this element (kLayoutSelf), it
+    // and everything below it (kLayoutTree), or something further down (kLayoutBelow). Marking
+    // raises kLayoutBelow on every parent up to one that has it already, so the pass walks down
+    // marked branches only; a branch moved under a new parent takes its marks along.
+    static constexpr uint8_t kLayoutSelf = 1, kLayoutTree = 2, kLayoutBelow = 4;
+    uint8_t layoutMarks() const { return m_layoutMarks; }
+    void markLayout(uint8_t marks);
+    void setLayoutMarks(uint8_t marks) { m_layoutMarks = marks; }
+
   protected:
     virtual void onTransformChanged() {}
 
@@ -91,13 +102,43 @@ class Transform : public Component {
     friend class GameObject;
     friend class Engine;
     void touch();
+    void assignRotation(const Quaternion& normalized);
+    void assignScale(const Vector3& s);
+    // Finite and not zero: adding a signed zero to it, or multiplying it by one, gives it back.
+    static bool solid(float a) { return (std::bit_cast<uint32_t>(a) & 0x7fffffffu) - 1u < 0x7f7fffffu; }
+    static bool solid(const Vector3& v) { return solid(v.x) & solid(v.y) & solid(v.z); }
+    static bool solid(const Quaternion& q) { return solid(q.w) & solid(q.x) & solid(q.y) & solid(q.z); }
+    Vector3 scaleLocal(const Vector3& v) const { return m_unitScale ? v : m_localScale * v; }
+    // An identity rotation turns v into v plus products that are all signed zeros; for a solid v
+    // that sum is v itself (an infinity times zero would not be a number, a zero could change sign).
+    Vector3 rotateLocal(const Vector3& v) const {
+        return m_identityRotation && solid(v) ? v : m_localRotation * v;
+    }
+    Vector3 unrotateLocal(const Vector3& v) const {
+        if (m_identityRotation && solid(v))
+            return v;
+        if (!m_inverseKnown) {
+            m_inverseLocalRotation = Quat::Inverse(m_localRotation);
+            m_inverseKnown = true;
+        }
+        return m_inverseLocalRotation * v;
+    }
     Vector3 m_localPosition{0, 0, 0};
     Quaternion m_localRotation{1, 0, 0, 0};
+    // Worked out on the first way back through this transform after the rotation changed (the
+    // wheels, turned every frame, are seldom asked).
+    mutable Quaternion m_inverseLocalRotation{1, 0, 0, 0};
+    mutable bool m_inverseKnown = false;
     Vector3 m_localScale{1, 1, 1};
+    // Most objects sit in their parent unturned and unscaled: the products with an identity rotation
+    // or a unit scale are left out where they could not change a bit of the result.
+    bool m_identityRotation = true;
+    bool m_unitScale = true;
     Transform* m_parent = nullptr;  // the hierarchy keeps these consistent; destroy unlinks
     std::vector<Transform*> m_children;
     uint64_t m_changeCount = 0;
     bool m_watched = false;
+    uint8_t m_layoutMarks = 0;
     static inline uint64_t s_watchedChanges = 0;
 };
 

@@ -24,6 +24,11 @@ float wrapDegrees(double degrees) {
 
 // Rotation by `degrees` about a unit axis (given as components), built in double.
 glm::dquat axisRotation(double degrees, double ax, double ay, double az) {
+    if (degrees == 0.0) {
+        // No turn (most of a car's parts, a wheel going straight): cos is 1 and sin the zero itself,
+        // with its sign, exactly as below.
+        return glm::dquat(1.0, ax * degrees, ay * degrees, az * degrees);
+    }
     const double half = std::fmod(degrees, 720.0) * kDeg2Rad * 0.5;
     const double s = std::sin(half);
     return glm::dquat(std::cos(half), ax * s, ay * s, az * s);

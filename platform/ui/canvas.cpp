@@ -76,6 +76,17 @@ void Canvas::OnEnable() {
 void Canvas::OnDisable() {
     if (auto* es = Engine::get().system<EventSystem>())
         es->removeCanvas(this);
+    m_laidOut = false;  // laid out whole again when it comes back
+}
+
+bool Canvas::takeScaleFieldsChange() {
+    const bool changed = !m_laidOut || referenceResolution != m_laidOutReference ||
+                         screenMatchMode != m_laidOutMode || !(matchWidthOrHeight == m_laidOutMatch);
+    m_laidOut = true;
+    m_laidOutReference = referenceResolution;
+    m_laidOutMode = screenMatchMode;
+    m_laidOutMatch = matchWidthOrHeight;
+    return changed;
 }
 
 GroupEffect groupEffectAt(const GameObject& object) {

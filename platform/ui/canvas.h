@@ -37,6 +37,16 @@ class Canvas : public Component {
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // For the UI's layout pass: whether the fields the scale factor follows changed since the last
+    // call (true on the first), and they are remembered as they are now.
+    bool takeScaleFieldsChange();
+
+  private:
+    Vector2 m_laidOutReference{0, 0};
+    ScreenMatchMode m_laidOutMode = ScreenMatchMode::MatchWidthOrHeight;
+    float m_laidOutMatch = 0;
+    bool m_laidOut = false;
 };
 
 template <>

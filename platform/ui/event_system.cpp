@@ -68,13 +68,26 @@ std::vector<Canvas*> EventSystem::rootCanvases() {
 }
 
 void EventSystem::layout() {
-    // A new screen size moves everything, shown or not; otherwise the shown part is enough.
+    // A new screen size moves everything, shown or not; a canvas with a new scale its shown part;
+    // otherwise only the shown elements marked since the last pass (see syncMarked). The canvases'
+    // trees are apart, so their drawing order does not matter here.
     const bool resized = Screen::width() != m_laidOutWidth || Screen::height() != m_laidOutHeight;
     m_laidOutWidth = Screen::width();
     m_laidOutHeight = Screen::height();
-    for (Canvas* c : rootCanvases())
-        if (auto* rt = dynamic_cast<RectTransform*>(c->transform()))
-            rt->syncTree(Rect{}, rt->isRootCanvas(), !resized);
+    std::erase_if(m_canvases, [](const Ref<Canvas>& c) { return !c; });
+    for (size_t i = 0; i < m_canvases.size(); ++i) {
+        Canvas* c = m_canvases[i].get();
+        if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas())
+            continue;
+        auto* rt = dynamic_cast<RectTransform*>(c->transform());
+        if (!rt)
+            continue;
+        const bool rescaled = c->takeScaleFieldsChange();
+        if (resized)
+            rt->syncTree(Rect{}, true);
+        else
+            syncMarked(*rt, Rect{}, true, rescaled);
+    }
 }
 
 void EventSystem::addSelectable(Selectable* s) {
@@ -89,10 +102,15 @@ void EventSystem::removeSelectable(Selectable* s) {
 }
 
 void EventSystem::refreshControls() {
-    std::erase_if(m_selectables, [](const Ref<Selectable>& r) { return !r; });
-    for (size_t i = 0; i < m_selectables.size(); ++i)
+    bool gone = false;
+    for (size_t i = 0; i < m_selectables.size(); ++i) {
         if (Selectable* s = m_selectables[i].get())
             s->updateVisualState();
+        else
+            gone = true;
+    }
+    if (gone)
+        std::erase_if(m_selectables, [](const Ref<Selectable>& r) { return !r; });
 }
 
 std::vector<UiDrawItem> EventSystem::drawList() {
@@ -135,9 +153,11 @@ const PointerEventData* EventSystem::pointer(int pointerId) const {
 }
 
 void EventSystem::processInput() {
-    // A lean run draws nothing, so the layout is only brought up to date when a pointer needs it
-    // (and when a script asks where an element is: see the automation hooks).
-    if (!Engine::get().lean() || !inputSystem().frameEvents().empty() || !m_pointers.empty())
+    // A lean run draws nothing, so the layout and the controls' tints are only brought up to date
+    // when a pointer needs them (and the layout when a script asks where an element is: see the
+    // automation hooks).
+    const bool kept = !Engine::get().lean() || !inputSystem().frameEvents().empty() || !m_pointers.empty();
+    if (kept)
         layout();
     // Handlers may push new input (into the next frame's queue), never into this frame's events.
     for (const InputEvent& e : inputSystem().frameEvents())
@@ -148,7 +168,8 @@ void EventSystem::processInput() {
         if (it != m_pointers.end())
             flushDrag(it->second);
     }
-    refreshControls();
+    if (kept)
+        refreshControls();
 }
 
 void EventSystem::handle(const InputEvent& e) {

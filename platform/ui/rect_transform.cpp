@@ -46,19 +46,49 @@ Matrix4x4 uiMatrix(const Transform& t) {
 
 }  // namespace
 
-// Children of an element whose rectangle is `rect`; a plain Transform in between gives the elements
-// under it an empty rectangle at its origin, as parentRectOf does. With `activeOnly`, hidden
-// subtrees are left as they are (their setters keep them in step; only a new screen size needs
-// them, and then the whole tree is walked).
-void syncTreeBelow(const Transform& t, const Rect& rect, bool activeOnly) {
+// Children of an element whose rectangle is `rect`, shown or hidden; a plain Transform in between
+// gives the elements under it an empty rectangle at its origin, as parentRectOf does.
+void syncTreeBelow(Transform& t, const Rect& rect) {
+    t.setLayoutMarks(0);
     for (Transform* c : t.children()) {
-        if (activeOnly && !c->gameObject()->activeSelf())
-            continue;
         if (c->isLayoutRect())
-            static_cast<RectTransform*>(c)->syncTree(rect, false, activeOnly);  // never a root below
+            static_cast<RectTransform*>(c)->syncTree(rect, false);  // never a root below
         else
-            syncTreeBelow(*c, Rect{}, activeOnly);
+            syncTreeBelow(*c, Rect{});
     }
+}
+
+bool syncMarked(Transform& t, const Rect& parentRect, bool root, bool force) {
+    const uint8_t marks = t.layoutMarks();
+    if (!force && marks == 0)
+        return false;
+    const bool whole = force || (marks & Transform::kLayoutTree);
+    const bool below = whole || (marks & Transform::kLayoutBelow);
+    Rect rect{};
+    if (t.isLayoutRect()) {
+        auto& rt = static_cast<RectTransform&>(t);
+        if (!rt.gameObject())
+            return false;
+        if (whole || (marks & Transform::kLayoutSelf))
+            rt.syncSelfIn(parentRect, root);
+        if (below)
+            rect = root ? rootCanvasRect(*rt.gameObject()->GetComponent<Canvas>()) : rt.rectIn(parentRect);
+    }
+    bool waiting = false;
+    if (below)
+        for (Transform* c : t.children()) {
+            if (!c->gameObject()->activeSelf()) {
+                // Hidden: left as it is until it is shown (then all of it, when this pass was for
+                // all of it).
+                if (whole)
+                    c->setLayoutMarks(c->layoutMarks() | Transform::kLayoutTree);
+                waiting = waiting || c->layoutMarks() != 0;
+                continue;
+            }
+            waiting = syncMarked(*c, rect, false, whole) || waiting;
+        }
+    t.setLayoutMarks(waiting ? Transform::kLayoutBelow : 0);
+    return waiting;
 }
 
 Rect rootCanvasRect(const Canvas& canvas) {
@@ -185,26 +215,37 @@ void RectTransform::syncSelfIn(const Rect& parentRect, bool root) {
     m_haveSync = true;
 }
 
-void RectTransform::syncTree(const Rect& parentRect, bool root, bool activeOnly) {
+void RectTransform::syncTree(const Rect& parentRect, bool root) {
     if (!gameObject())
         return;
     syncSelfIn(parentRect, root);
-    syncTreeBelow(*this, root ? rootCanvasRect(*gameObject()->GetComponent<Canvas>()) : rectIn(parentRect),
-                  activeOnly);
+    syncTreeBelow(*this, root ? rootCanvasRect(*gameObject()->GetComponent<Canvas>()) : rectIn(parentRect));
 }
 
 void RectTransform::syncLayout() {
     if (!gameObject())
         return;
     const bool root = isRootCanvas();
-    syncTree(root ? Rect{} : parentRectOf(*this), root, false);
+    syncTree(root ? Rect{} : parentRectOf(*this), root);
 }
 
 void RectTransform::onTransformChanged() {
-    if (m_syncing || !gameObject() || isRootCanvas())
+    if (m_syncing || !gameObject())
         return;
+    const bool newParent = !m_haveSync || m_syncedParent != parent();
+    if (isRootCanvas()) {
+        // The layout owns a root canvas's pose: the next pass puts it back.
+        markLayout(newParent ? kLayoutSelf | kLayoutTree : kLayoutSelf);
+        return;
+    }
     const Vector2 local = xy(localPosition());
-    if (!m_haveSync || m_syncedParent != parent()) {
+    // The next layout pass settles the element where anchoredPosition now says (and, under a new
+    // parent, whose rectangle may differ, everything below it). A turn or a new scale moves nothing.
+    if (newParent)
+        markLayout(kLayoutSelf | kLayoutTree);
+    else if (local != m_syncedLocal)
+        markLayout(kLayoutSelf);
+    if (newParent) {
         // New here (or a new parent): anchoredPosition is wherever the element now stands.
         m_anchoredPosition = local - (localPointIn(parentRectOf(*this)) - m_anchoredPosition);
     } else {

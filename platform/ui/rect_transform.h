@@ -82,9 +82,12 @@ class RectTransform : public Transform {
     Canvas* rootCanvas() const;
     bool isRootCanvas() const;
 
+    RectTransform() { setLayoutMarks(kLayoutSelf | kLayoutTree); }  // a new element is laid out
+
     // Layout: puts localPosition (and a root canvas's position and scale) where anchoredPosition and
-    // the parent's rectangle say, for this element and every element below it. The UI runs it every
-    // frame; setters here run it for what they change.
+    // the parent's rectangle say, for this element and every element below it. Setters here run it
+    // for what they change; the UI's pass each frame brings up to date what moved otherwise (a move
+    // through localPosition, a new parent, a new screen size or canvas scale).
     void syncLayout();
     bool isLayoutRect() const override { return true; }
 
@@ -101,8 +104,10 @@ class RectTransform : public Transform {
     // The layout pass proper: the parent's rectangle and whether this is a root canvas come from
     // the caller, so a walk down the tree measures each rectangle once.
     void syncSelfIn(const Rect& parentRect, bool root);
-    void syncTree(const Rect& parentRect, bool root, bool activeOnly);
-    friend void syncTreeBelow(const Transform& t, const Rect& rect, bool activeOnly);
+    // This element and everything below it, shown or hidden.
+    void syncTree(const Rect& parentRect, bool root);
+    friend void syncTreeBelow(Transform& t, const Rect& rect);
+    friend bool syncMarked(Transform& t, const Rect& parentRect, bool root, bool force);
     friend class EventSystem;
 
     RectTransformAnchoredSlot m_anchoredSlot{this};
@@ -117,6 +122,12 @@ class RectTransform : public Transform {
     bool m_haveSync = false;
     bool m_syncing = false;
 };
+
+// The UI's per-frame layout pass over one branch (`t` with the parent's rectangle as the caller
+// measured it; `root` for a root canvas): brings up to date the marked elements that are shown, and
+// with `force` every shown element. Hidden parts keep their marks (a forced pass marks them whole)
+// and are laid out on the first pass that finds them shown. Returns whether marks remain below.
+bool syncMarked(Transform& t, const Rect& parentRect, bool root, bool force);
 
 // The parent's rectangle as a child sees it: the parent's rect(), or an empty rectangle at the
 // parent's origin when the parent is a plain Transform (or there is none).

@@ -1,6 +1,10 @@
 // Transforms in the game's left-handed frame, checked against values worked out by hand.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
+#include <vector>
+
 #include "test_components.h"
 
 namespace oto::test {
@@ -73,6 +77,74 @@ TEST(Transform, RotateInSelfAndWorldSpace) {
     expectNear(r->forward(), {0, 0, 1});
     r->Translate({0, 0, 2});
     expectNear(r->position(), {0, 0, 1});
+}
+
+// World queries written out the long way: every level's full rotation and scale, as a chain of
+// objects that are mostly unturned and unscaled would need them. The transform may leave products
+// out, but never in a way that changes a bit of the answer.
+struct LongWay {
+    static Vector3 point(const Transform& t, const Vector3& p) {
+        const Vector3 local = t.localPosition() + t.localRotation() * (t.localScale() * p);
+        return t.parent() ? point(*t.parent(), local) : local;
+    }
+    static Vector3 inversePoint(const Transform& t, const Vector3& p) {
+        const Vector3 inParent = t.parent() ? inversePoint(*t.parent(), p) : p;
+        const Vector3 v = Quat::Inverse(t.localRotation()) * (inParent - t.localPosition());
+        auto safeDiv = [](float a, float b) { return b == 0.0f ? 0.0f : a / b; };
+        const Vector3 s = t.localScale();
+        return {safeDiv(v.x, s.x), safeDiv(v.y, s.y), safeDiv(v.z, s.z)};
+    }
+    static Quaternion rotation(const Transform& t) {
+        return t.parent() ? rotation(*t.parent()) * t.localRotation() : t.localRotation();
+    }
+};
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+TEST(Transform, WorldQueriesGiveTheFullProductsToTheBit) {
+    EngineFixture f;
+    // A car, an unturned container under it, a wheel in it, and a spun, scaled part on the wheel.
+    Transform* car = GameObject::Create("car")->transform();
+    Transform* box = GameObject::Create("box")->transform();
+    Transform* wheel = GameObject::Create("wheel")->transform();
+    Transform* part = GameObject::Create("part")->transform();
+    box->SetParent(car, false);
+    wheel->SetParent(box, false);
+    part->SetParent(wheel, false);
+    wheel->setLocalPosition({0.76f, 0.31f, 1.275f});
+    part->setLocalRotation(Quat::Euler(12, 0, 3));
+    part->setLocalScale({1, 0.5f, 1});
+    const float zero = 0.0f, inf = std::numeric_limits<float>::infinity();
+    // Points with zeros of both signs, tiny and huge values and an infinity: where a left-out
+    // product could have shown.
+    const std::vector<Vector3> points = {
+        {1, 2, 3},      {0, 0, 0},   {-zero, 1, -zero}, {1e-38f, -1e-38f, 2},
+        {-3e38f, 1, 1}, {inf, 1, 2}, {0.5f, -zero, 0},  {-0.25f, 7, -1e-45f}};
+    // Car poses: upright (exact zeros in the rotation), turned about every axis, and a bare turn.
+    const std::vector<std::pair<Vector3, Vector3>> poses = {{{0, 0, 0}, {0, 0, 0}},
+                                                            {{10, 0.5f, -3}, {0, 90, 0}},
+                                                            {{-zero, 0, 1e-30f}, {3, 47, -2}},
+                                                            {{1e6f, -20, 4}, {-170, 12, 88}},
+                                                            {{0, 0, 0}, {0, 180, 0}}};
+    for (const auto& [position, euler] : poses) {
+        car->setPositionAndRotation(position, Quat::Euler(euler));
+        for (Transform* t : {car, box, wheel, part}) {
+            SCOPED_TRACE(t->gameObject()->name);
+            EXPECT_TRUE(sameBits(t->rotation(), LongWay::rotation(*t)));
+            if (const Transform* up = t->parent()) {
+                EXPECT_TRUE(sameBits(t->position(), LongWay::point(*up, t->localPosition())));
+            }
+            for (const Vector3& p : points) {
+                EXPECT_TRUE(sameBits(t->TransformPoint(p), LongWay::point(*t, p)))
+                    << p.x << " " << p.y << " " << p.z;
+                EXPECT_TRUE(sameBits(t->InverseTransformPoint(p), LongWay::inversePoint(*t, p)))
+                    << p.x << " " << p.y << " " << p.z;
+            }
+        }
+    }
 }
 
 TEST(Transform, FindChildrenAndSiblingOrder) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -99,6 +100,36 @@ TEST(QuatTest, EulerMatchesAngleAxisProduct) {
                                     Quat::AngleAxis(z, Vec3::forward());
         EXPECT_TRUE(sameRotation(Quat::Euler(x, y, z), expected)) << x << " " << y << " " << z;
     }
+}
+
+// A zero angle (either sign) takes a short way; the turns must still be the general formula's to
+// the bit, so poses built from them never change with it.
+TEST(QuatTest, ZeroAnglesGiveTheGeneralFormulasBits) {
+    auto turn = [](double degrees, double ax, double ay, double az) {
+        const double half = std::fmod(degrees, 720.0) * (3.14159265358979323846 / 180.0) * 0.5;
+        const double s = std::sin(half);
+        return glm::dquat(std::cos(half), ax * s, ay * s, az * s);
+    };
+    auto toFloat = [](const glm::dquat& q) {
+        return Quaternion(float(q.w), float(q.x), float(q.y), float(q.z));
+    };
+    auto same = [](const Quaternion& a, const Quaternion& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const float z = 0.0f;
+    const Vector3 angles[] = {{0, 0, 0},   {-z, 0, 0},  {0, -z, -z}, {12.5f, 0, 0}, {0, -33, 0},
+                              {0, 0, 271}, {-z, 40, z}, {7, 0, -z},  {-90, 180, 0}, {1e-30f, 0, -1e-30f}};
+    for (const Vector3& a : angles) {
+        const Quaternion expected = toFloat(turn(a.y, 0, 1, 0) * turn(a.x, 1, 0, 0) * turn(a.z, 0, 0, 1));
+        EXPECT_TRUE(same(Quat::Euler(a), expected)) << a.x << " " << a.y << " " << a.z;
+    }
+    const Vector3 axes[] = {{0, 1, 0}, {0, -1, 0}, {-3, 0, 4}, {1, -1, 1}};
+    for (const Vector3& axis : axes)
+        for (const float degrees : {0.0f, -z, 15.0f}) {
+            const double len =
+                std::sqrt(double(axis.x) * axis.x + double(axis.y) * axis.y + double(axis.z) * axis.z);
+            const Quaternion expected = toFloat(turn(degrees, axis.x / len, axis.y / len, axis.z / len));
+            EXPECT_TRUE(same(Quat::AngleAxis(degrees, axis), expected))
+                << degrees << " about " << axis.x << " " << axis.y << " " << axis.z;
+        }
 }
 
 TEST(QuatTest, ProductAppliesTheRightOperandFirst) {

@@ -1,6 +1,9 @@
 // Where rect transforms land on screen: the canvas scale for different screens, anchors, pivots,
 // stretching, nesting, rotation and scale, and how localPosition and anchoredPosition stay in step.
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/core/scene_loader.h"
 #include "ui_test_support.h"
@@ -218,6 +221,116 @@ TEST_F(RectLayoutTest, AHiddenPanelIsLaidOutForANewScreenAndShownInPlace) {
     const float s = 2.0f / 3.0f;
     EXPECT_TRUE(near2(Vector2(rectOf(label)->position()), {1280 - 600 * s + 10 * s, 10 * s}, 1e-2f))
         << "the stored transform is in step the moment the panel shows";
+}
+
+// What the frame's layout has to leave: every shown element's stored transform where its anchors and
+// its parent's rectangle put it (and a root canvas on the screen at its scale).
+void expectLaidOut(Transform& t, const std::string& where) {
+    if (!t.gameObject()->activeSelf())
+        return;
+    if (auto* rt = dynamic_cast<RectTransform*>(&t)) {
+        SCOPED_TRACE(where + ": " + t.gameObject()->path());
+        const Vector3 lp = rt->localPosition();
+        if (rt->isRootCanvas()) {
+            EXPECT_EQ(lp, Vector3(float(Screen::width()) / 2, float(Screen::height()) / 2, 0));
+            EXPECT_EQ(rt->localScale(), Vector3(rt->gameObject()->GetComponent<Canvas>()->scaleFactor()));
+        } else {
+            EXPECT_EQ(Vector2(lp.x, lp.y), rt->localPointIn(parentRectOf(*rt)));
+        }
+    }
+    for (Transform* c : t.children())
+        expectLaidOut(*c, where);
+}
+
+// The frame's layout only visits what changed since the last one; after every kind of change the
+// shown UI must stand where a layout of everything would put it, and a still frame writes nothing.
+TEST_F(RectLayoutTest, TheFrameLayoutCatchesEveryKindOfChange) {
+    GameObject* canvas = makeCanvas();
+    GameObject* wide = makeElement("Wide", canvas, {0, 0}, {-40, -600}, {0, 0}, {1, 1});
+    GameObject* narrow = makeElement("Narrow", canvas, {0, 0}, {-1200, -100}, {0, 0}, {1, 1});
+    GameObject* knob = makeElement("Knob", wide, {-30, 20}, {80, 80}, {1, 0}, {1, 0}, {1, 0});
+    GameObject* card = makeElement("Card", wide, {0, 0}, {-20, -20}, {0, 0}, {1, 1});
+    GameObject* corner = makeElement("Corner", card, {5, -5}, {30, 30}, {0, 1}, {0, 1}, {0, 1});
+    GameObject* loose = GameObject::Create("Loose");  // a plain transform between elements
+    loose->transform()->SetParent(narrow->transform(), false);
+    GameObject* deep = makeElement("Deep", loose, {7, 3}, {10, 10});
+    // Far from its anchor in the corner, so a small move leaves anchoredPosition rounded: the layout
+    // then settles it a little off where the move put it.
+    GameObject* drifter = makeElement("Drifter", canvas, {1000.3f, 700.7f}, {10, 10}, {0, 0}, {0, 0});
+    engine.frame();
+    expectLaidOut(*canvas->transform(), "built");
+
+    // A still frame: nothing is written and no marks are left for the next one.
+    std::vector<std::pair<Transform*, uint64_t>> counts;
+    for (GameObject* go : {canvas, wide, narrow, knob, card, corner, deep})
+        counts.push_back({go->transform(), go->transform()->changeCount()});
+    engine.frame();
+    for (const auto& [t, n] : counts)
+        EXPECT_EQ(t->changeCount(), n) << t->gameObject()->name << " was written in a still frame";
+    EXPECT_EQ(canvas->transform()->layoutMarks(), 0);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"a tween moves the knob and the drifter through localPosition",
+         [&] {
+             knob->transform()->setLocalPosition(knob->transform()->localPosition() +
+                                                 Vector3(0.1f, -7.3f, 0));
+             drifter->transform()->setLocalPosition(drifter->transform()->localPosition() +
+                                                    Vector3(0.01f, -0.013f, 0));
+         }},
+        {"the card goes, hidden, under the narrow panel and shows there",
+         [&] {
+             card->SetActive(false);
+             card->transform()->SetParent(narrow->transform());
+             engine.frame();
+             card->SetActive(true);
+         }},
+        {"the canvas is authored for another size",
+         [&] {
+             canvas->GetComponent<Canvas>()->referenceResolution = {1600, 900};
+         }},
+        {"the canvas follows the height only",
+         [&] { canvas->GetComponent<Canvas>()->matchWidthOrHeight = 1; }},
+        {"the canvas changes scale while the narrow panel is hidden",
+         [&] {
+             narrow->SetActive(false);
+             canvas->GetComponent<Canvas>()->referenceResolution = {1700, 1000};
+             engine.frame();
+             narrow->SetActive(true);
+         }},
+        {"a script moves and scales the root canvas",
+         [&] {
+             canvas->transform()->setLocalPosition({3, 4, 0});
+             canvas->transform()->setLocalScale({2, 2, 2});
+         }},
+        {"the knob goes under the plain transform, the plain transform under the card",
+         [&] {
+             knob->transform()->SetParent(loose->transform());
+             loose->transform()->SetParent(card->transform());
+         }},
+        {"the narrow panel is hidden while the card's corner moves, then shown",
+         [&] {
+             narrow->SetActive(false);
+             corner->transform()->setLocalPosition({1, 2, 0});
+             engine.frame();
+             narrow->SetActive(true);
+         }},
+        {"a new element in a hidden panel",
+         [&] {
+             narrow->SetActive(false);
+             makeElement("Late", narrow, {-12, 9}, {40, 40}, {1, 1}, {1, 1});
+             engine.frame();
+             narrow->SetActive(true);
+         }},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        engine.frame();
+        expectLaidOut(*canvas->transform(), step.what);
+    }
 }
 
 TEST_F(RectLayoutTest, ReparentingKeepsTheScreenPositionByDefault) {
