@@ -8,6 +8,7 @@
 #include "game/localization/localization_types.h"
 #include "game/menu/menu_types.h"
 #include "game/missions/mission_types.h"
+#include "game/modes/checkpoint_menu.h"
 #include "game/modes/game_manager.h"
 #include "game/modes/manager_lap.h"
 #include "game/modes/parking_cues.h"
@@ -54,6 +55,7 @@ void registerAllTypes() {
     registerMenuTypes();
     registerGarageTypes();
     registerTrafficTypes();
+    registerCheckpointMenuTypes();  // the checkpoint runs: course, marker, pickups, manager, guide
 }
 
 }  // namespace oto

@@ -27,6 +27,13 @@ inline constexpr const char* lapTimeToSpare = "lap.time_spare";
 inline constexpr const char* careerLesson = "career.lesson";
 inline constexpr const char* careerDistance = "career.distance";
 
+// Checkpoint runs: the finish panel's "Collected {0}", the HUD's "{0} / {1}" points passed and the
+// opening line (checkpoint_menu, CheckpointGuide).
+inline constexpr const char* cpCollected = "cp.collected";
+inline constexpr const char* cpCount = "cp.count";
+inline constexpr const char* cpObjective = "cp.objective";
+inline constexpr const char* cpObjectiveTime = "cp.objective_time";  // a run with a time pickup
+
 inline constexpr std::array kUsedByCode{thousands,
                                         driftPoints,
                                         objectiveForward,
@@ -48,6 +55,10 @@ inline constexpr std::array kUsedByCode{thousands,
                                         "career.show_town",
                                         "career.show_rush",
                                         "career.show_evening",
-                                        "career.show_final"};
+                                        "career.show_final",
+                                        cpCollected,
+                                        cpCount,
+                                        cpObjective,
+                                        cpObjectiveTime};
 
 }  // namespace oto::LocalizationKeys

@@ -13,9 +13,11 @@ The town is tools/scenes/town.py's (its meshes and traffic cars are written by t
   scenes(assets_dir, car_exists, shared)  -> {"scenes/free_0.json": ..., "scenes/free_1.json": ...}
 `shared` is make_scenes itself, for the HUD's wiring that every driving scene shares.
 """
+import json
 import os
 
 import career_lessons as cl
+import checkpoint_courses as cc
 import parking_world as pw
 import ui_common as uc
 import ui_hud
@@ -23,7 +25,7 @@ import ui_hud
 CAR = "Car_0 (1)"
 CAREER = "gameManager_career"
 TOWN_MESH_DIR = "meshes/props/career_town"  # the finish beacon
-CHECKPOINT_PENDING = "prefabs/levels/checkpoint/pending.json"
+CHECKPOINT = "gameManager_cp"
 FINISH_AREA = "resources/finish_area (2).json"  # FinishSpawner's template, by its resource name
 BEACON_MESH = TOWN_MESH_DIR + "/finish_beacon.obj"
 NOTE = "Written by tools/scenes/make_scenes.py (free_scenes.py); edit the generator, not this file."
@@ -153,14 +155,21 @@ def career_hud(shared):
     kids = []
     for k in canvas["children"]:
         name = k.get("name")
-        if name in ("timeBarBg", "TimeLeft"):
-            continue  # a lesson has no clock; Career_menu hides the bar itself
+        if name == "timeBarBg":
+            # A lesson has no clock (Career_menu hides the bar); a checkpoint run shows the bar's
+            # track and its count with its own group, drawn under the bar.
+            kids.append(checkpoint_hud(k))
+            continue
         if name == "Levelfinish":
             k = career_finish_panel()
         elif name == "Gameover":
             k = career_failure_panel()
+        elif name in ("TimeLeft", "TimeLeftBack"):
+            # A run's seconds left at the bar's right end, clear of the metres to the gate below.
+            k["transform"]["anchoredPosition"] = [440, -50]
         elif name == "Loading":
             k = uc.loading_panel("Loading", [{"type": "loadingmanager"}], tip="career.tip_level")
+            kids += checkpoint_panels()
         kids.append(k)
         if name == "Objective":
             # A lesson's goal line is longer than a parking level's: a wider strip.
@@ -172,6 +181,79 @@ def career_hud(shared):
             kids.append(guidance())
     canvas["children"] = kids
     return canvas
+
+
+# ---- the checkpoint runs -------------------------------------------------------------------------
+CP_FINISH = "Canvas/CpFinish"
+CP_TIME_UP = "Canvas/CpTimeUp"
+
+
+def checkpoint_hud(bar_track):
+    """What only a run shows (checkpoint_menu puts it up): the time bar's track, under the bar, and
+    the gates passed of all at the left of the mirror, in the gates' amber."""
+    return uc.node("CpHud", uc.stretch(), None, [
+        bar_track,
+        uc.node("CountBack", uc.rect((-390, -120), (200, 76), anchor="top"),
+                [uc.sliced("rounded_white", (200, 76), uc.alpha("#101010", 0.6), raycast=False)]),
+        uc.label("Count", "", uc.rect((-390, -120), (200, 76), anchor="top"), 44, cc.GATE_COLOUR, bold=True,
+                 literal=True),
+    ], active=False)
+
+
+def cpm(method):
+    return [uc.call(CHECKPOINT, "checkpoint_menu", method)]
+
+
+def checkpoint_panels():
+    """The run's finish panel (the points collected, the reward, the seconds to spare) and its
+    time-up panel, their buttons on the checkpoint manager."""
+    fin = json.loads(json.dumps(ui_hud.finish_panel()).replace('"Canvas/Levelfinish', '"' + CP_FINISH))
+    fin["name"] = "CpFinish"
+    kids = [k for k in fin["children"] if not k["name"].startswith("Star")]
+    at = [k["name"] for k in kids].index("Title") + 1
+    kids[at:at] = [
+        uc.label("Collected", "", uc.rect((0, 220), (900, 80)), 56, cc.GATE_COLOUR, bold=True, literal=True),
+        uc.label("Spare", "", uc.rect((0, 150), (900, 60)), 40, uc.WHITE, bold=True, literal=True),
+    ]
+    fin["children"] = kids
+    retarget(fin, "GameManager", "checkpoint_menu", CHECKPOINT)
+    set_key(fin, "Title", "cp.finish_title")
+    up = json.loads(json.dumps(ui_hud.failure_panel()))
+    up["name"] = "CpTimeUp"
+    kids = []
+    for k in up["children"]:
+        if k["name"] == "Crashed":
+            continue  # knocks do not end a run: only the clock does
+        if k["name"] == "TimeUp":
+            k["active"] = True
+        kids.append(k)
+    up["children"] = kids
+    retarget(up, "GameManager", "checkpoint_menu", CHECKPOINT)
+    set_key(up, "Title", "cp.fail_title")
+    set_key(up, "Hint", "cp.fail_hint")
+    return [fin, up]
+
+
+def checkpoint_manager():
+    """ "gameManager_cp": inactive in the file, the set-up puts it up for a run. Its children are the
+    run's guide (count, compass, metres to the gate, opening line) and its end cues."""
+    return {"name": CHECKPOINT, "active": False, "components": [{
+        "type": "checkpoint_menu", "timeUp": CP_TIME_UP, "finished": CP_FINISH, "time": "Canvas/timeBar",
+        "collected": CP_FINISH + "/Collected", "win": CP_FINISH + "/Win", "bonus": CP_FINISH + "/Bonus",
+        "giveMoney": CP_FINISH + "/Money", "cam_Mirror": CAR + "/Mirror/MirrorCam", "image_Mirror": "Canvas/Mirror",
+        "hud": "Canvas/CpHud"}],
+        "children": [
+            {"name": "Guide", "components": [
+                {"type": "CheckpointGuide", "car": CAR, "countLabel": "Canvas/CpHud/Count",
+                 "distanceLabel": "Canvas/Guidance/Distance", "pointer": "Canvas/Guidance/Compass/Needle",
+                 "openingLabel": "Canvas/Objective/Line", "openingGroup": "Canvas/Objective"}]},
+            {"name": "Cues", "components": [
+                {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
+                {"type": "TimeLeftLabel", "manager": CHECKPOINT, "label": "Canvas/TimeLeft",
+                 "backing": "Canvas/TimeLeftBack"},
+                {"type": "LevelEndCues", "manager": CHECKPOINT, "spareLabel": CP_FINISH + "/Spare",
+                 "source": CHECKPOINT + "/Cues", "success": "sounds/park_success.wav",
+                 "failure": "sounds/park_fail.wav", "coin": "sounds/coin.wav"}]}]}
 
 
 # ---- the scene ----------------------------------------------------------------------------------
@@ -199,17 +281,19 @@ def free_scene(name, car_exists, shared):
         "reasonCrashed": "Canvas/Gameover/Crashed",
         "win": "Canvas/Levelfinish/Win", "bonus": "Canvas/Levelfinish/Bonus",
         "giveMoney": "Canvas/Levelfinish/Money",
-        "cam_Mirror": CAR + "/Mirror/MirrorCam", "image_Mirror": "Canvas/Mirror"}]}
-    cp_manager = {"name": "gameManager_cp", "active": False,
-                  "_about": "The checkpoint manager's object; its manager comes with the checkpoint mode."}
+        "cam_Mirror": CAR + "/Mirror/MirrorCam", "image_Mirror": "Canvas/Mirror"}],
+        # The lesson's guide runs with its manager only (a checkpoint run has its own).
+        "children": [{"name": "Guide", "components": [
+            {"type": "CareerGuide", "car": CAR, "goalLabel": "Canvas/Objective/Line",
+             "goalGroup": "Canvas/Objective", "distanceLabel": "Canvas/Guidance/Distance",
+             "pointer": "Canvas/Guidance/Compass/Needle"},
+            # The beacon over the spot, once the lesson is built.
+            {"type": "FinishSpawner"}]}]}
+    cp_manager = checkpoint_manager()
     guide = {"name": "Guide", "components": [
-        {"type": "CareerGuide", "car": CAR, "goalLabel": "Canvas/Objective/Line",
-         "goalGroup": "Canvas/Objective", "distanceLabel": "Canvas/Guidance/Distance",
-         "pointer": "Canvas/Guidance/Compass/Needle"},
-        # The beacon over the spot, once the lesson is built.
-        {"type": "FinishSpawner"},
         {"type": "MirrorUnderPanels", "mirror": ["Canvas/Mirror", "Canvas/MirrorFrame", CAR + "/Mirror/MirrorCam"],
-         "panels": ["Canvas/Levelfinish", "Canvas/Gameover", "Canvas/Pause"], "view": "Canvas/Control/DragArea"}]}
+         "panels": ["Canvas/Levelfinish", "Canvas/Gameover", "Canvas/Pause", CP_FINISH, CP_TIME_UP],
+         "view": "Canvas/Control/DragArea"}]}
     ui_manager = {"name": "UIManager", "components": [
         {"type": "GameUImanagement", "pauseObje": "Canvas/Pause", "control": "Canvas/Control",
          "loading": "Canvas/Loading"},
@@ -222,9 +306,8 @@ def free_scene(name, car_exists, shared):
                            "shadows": True}]}
     setup = {"name": "Setup", "components": [{
         "type": "level_secimi", "lvl_career": cl.lesson_list(name),
-        "lvl_checkpoint": [{"prefab": CHECKPOINT_PENDING} if cl.scene_of(n) == name else None
-                           for n in range(1, 41)],
-        "cp_icon": None, "spawner": "Traffic", "gameManager_cp": "gameManager_cp",
+        "lvl_checkpoint": cc.course_list(name),
+        "cp_icon": {"prefab": cc.MARKER}, "spawner": "Traffic", "gameManager_cp": "gameManager_cp",
         "gameManager_career": CAREER, "cam": "CameraRig/Main Camera"}]}
     objects = town_objects(variant) + [sun]
     if car_exists:
@@ -243,9 +326,7 @@ def free_scene(name, car_exists, shared):
 
 
 def scenes(assets_dir, car_exists, shared):
-    pw.write_json(os.path.join(assets_dir, CHECKPOINT_PENDING),
-                  {"name": "checkpoint_pending",
-                   "_about": "Stands in for the checkpoint runs of the towns until the checkpoint mode comes."})
+    cc.write_courses(assets_dir)
     beacon_mesh().write_obj(os.path.join(assets_dir, BEACON_MESH), ["glow"])
     pw.write_json(os.path.join(assets_dir, FINISH_AREA), finish_area())
     cl.write_lessons(assets_dir)

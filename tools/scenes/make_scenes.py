@@ -63,7 +63,7 @@ NOTE = "Written by tools/scenes/make_scenes.py; edit the generator, not this fil
 COMING_SOON = "scenes/coming_soon.json"
 BUILD = [
     ("Menu", "scenes/menu.json"),                     # 0
-    ("CheckpointSelect", COMING_SOON),                # 1
+    ("CheckpointSelect", "scenes/checkpoint_select.json"),  # 1
     ("ParkingSelect", "scenes/parking_select.json"),  # 2
     ("CareerSelect", "scenes/career_select.json"),    # 3
     ("RampSelect", "scenes/ramp_select.json"),        # 4
@@ -257,6 +257,7 @@ def main():
         "scenes/ramp.json": ramp_world.ramp_scene(assets, car_exists, parking_scene(assets, car_exists)),
         "scenes/lap_select.json": lap_world.select_scene(ui_select.select_scene(ui_select.LAP)),
         "scenes/lap.json": lap_world.lap_scene(parking_scene(assets, car_exists), assets),
+        "scenes/checkpoint_select.json": ui_select.select_scene(ui_select.CHECKPOINT),
         COMING_SOON: coming_soon_scene(),
     }
     scenes.update(free_scenes.scenes(assets, car_exists, sys.modules[__name__]))  # the towns and lessons

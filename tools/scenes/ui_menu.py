@@ -26,7 +26,7 @@ CAR_YAW = 280
 MODES = [
     ("Parking", "mode.parking", "icon_parking", "Parking", True),
     ("Career", "mode.career", "icon_career", "Career", True),
-    ("Checkpoint", "mode.checkpoint", "icon_checkpoint", "Checkpoint", False),
+    ("Checkpoint", "mode.checkpoint", "icon_checkpoint", "Checkpoint", True),
     ("Lap", "mode.lap", "icon_lap", "Lap", True),
     ("Ramp", "mode.ramp", "icon_ramp", "Ramp", True),
     ("Free", "mode.free", "icon_free", "Free", False),

@@ -29,6 +29,8 @@ CAREER = SelectMode("CareerSelect", "Level_Career", "career_", "icon_career", "m
                     "career.tip_select")
 RAMP = SelectMode("RampSelect", "Level_Ramps", "ramps_", "icon_ramp", "mode.ramp", False)
 LAP = SelectMode("LapSelect", "Level_Lap", "lap_", "icon_lap", "mode.lap", False)
+CHECKPOINT = SelectMode("CheckpointSelect", "Level_Cp", "cp_", "icon_checkpoint", "mode.checkpoint", False,
+                        "cp.tip_select")
 
 
 def star_textures(k):
