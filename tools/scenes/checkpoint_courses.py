@@ -164,13 +164,14 @@ def gate_spots(t, r, gates):
         for sp in t.kerb_spots:
             if sp.lane == ln and sp.taken:
                 taken.append(along(t, ln, sp.x, sp.z))
+        lo, hi = max(low, 0.3 * length), min(length - 8.0, 0.8 * length)
         best = None
         for k in range(0, 41):
-            s = length * (0.3 + 0.45 * k / 40.0)
+            s = lo + (hi - lo) * k / 40.0
             if all(abs(s - q) >= PARKED_CLEAR for q in taken):
                 if best is None or abs(s - length / 2) < abs(best - length / 2):
                     best = s
-        if best is None or best < low or best > length - 8:
+        if best is None or hi < lo:
             return None
         out.append((ln, round(best, 2)))
     return out
