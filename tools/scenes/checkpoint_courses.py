@@ -22,7 +22,7 @@ that presses the desktop keys a player presses, following the route at the speed
 template ("_course": 14 m/s on the straights, slower through the corners, braking at 3 m/s^2), and
 prints the seconds it took:
     OTOPARK_CP_MEASURE=1 build/tests/content/checkpoint_courses/checkpoint_courses_test \\
-        --gtest_filter=*Measure*
+        --gtest_filter=*Scripted*
 Those seconds go into MEASURED below; a run's limit is the measured time times its margin plus
 LIMIT_SLACK seconds, rounded up to whole seconds. The margins fall from 1.6 (a newcomer learns the
 town, the controls and the gates) to 1.25 (a player who knows the way).
@@ -95,7 +95,10 @@ COURSES = [
 
 # Seconds the scripted driver took on each run (index n - 1), from the test above; None: not yet
 # measured, the limit is then estimated from the route's length.
-MEASURED = [None] * 40
+MEASURED = [23.5, 26.5, 37.6, 32.6, 42.7, 48.9, 40.2, 37.0, 49.7, 70.5,
+            50.4, 55.4, 55.7, 63.4, 57.4, 58.4, 65.7, 69.8, 69.5, 94.1,
+            76.9, 72.9, 87.6, 82.3, 83.1, 89.2, 93.9, 90.4, 106.0, 98.8,
+            97.2, 106.3, 99.3, 90.4, 97.8, 105.4, 104.5, 110.7, 108.2, 115.1]
 
 
 def scene_of(n):
