@@ -381,6 +381,17 @@ def write_courses(assets_dir):
         pw.write_json(os.path.join(assets_dir, course_path(p["row"]["n"])), course_template(p))
 
 
+def select_scene(scene):
+    """The checkpoint selection: the shared level grid, its title box widened for the mode's longer
+    name."""
+    for obj in scene["objects"]:
+        for k in obj.get("children", []):
+            if k.get("name") == "Title":
+                k["transform"]["anchoredPosition"] = [100, k["transform"]["anchoredPosition"][1]]
+                k["transform"]["sizeDelta"] = [500, k["transform"]["sizeDelta"][1]]
+    return scene
+
+
 def course_list(scene):
     """The scene's checkpoint list: run n at index n - 1 where the parity rule opens `scene`, None
     elsewhere."""

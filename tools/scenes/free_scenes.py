@@ -165,18 +165,21 @@ def career_hud(shared):
         elif name == "Gameover":
             k = career_failure_panel()
         elif name in ("TimeLeft", "TimeLeftBack"):
-            # A run's seconds left at the bar's right end, clear of the metres to the gate below.
-            k["transform"]["anchoredPosition"] = [440, -50]
+            # A run's seconds left at the bar's right end, clear of the metres to the gate below, wide
+            # enough for "154 sn".
+            k["transform"]["anchoredPosition"] = [460, -50]
+            k["transform"]["sizeDelta"] = [190, 64]
         elif name == "Loading":
             k = uc.loading_panel("Loading", [{"type": "loadingmanager"}], tip="career.tip_level")
             kids += checkpoint_panels()
         kids.append(k)
         if name == "Objective":
-            # A lesson's goal line is longer than a parking level's: a wider strip.
+            # A lesson's goal line is longer than a parking level's: a wider strip. CareerGuide puts
+            # it up when a lesson starts.
             k = uc.node("Objective", uc.rect((0, -290), (1060, 130), anchor="top"), None, [
                 uc.node("Back", uc.stretch(), [uc.sliced("rounded_white", (1060, 130), uc.alpha("#101010", 0.6),
                                                          raycast=False)]),
-                uc.label("Line", "", uc.stretch(14), 38, uc.WHITE, bold=True, literal=True)])
+                uc.label("Line", "", uc.stretch(14), 38, uc.WHITE, bold=True, literal=True)], active=False)
             kids[-1] = k
             kids.append(guidance())
     canvas["children"] = kids
@@ -197,6 +200,12 @@ def checkpoint_hud(bar_track):
                 [uc.sliced("rounded_white", (200, 76), uc.alpha("#101010", 0.6), raycast=False)]),
         uc.label("Count", "", uc.rect((-390, -120), (200, 76), anchor="top"), 44, cc.GATE_COLOUR, bold=True,
                  literal=True),
+        # The run's opening line along the bottom, as a parking level's, leaving the street ahead
+        # (and the first gate on it) in full view.
+        uc.node("Objective", uc.rect((0, 30), ui_hud.OBJECTIVE, anchor="bottom", pivot=(0.5, 0)), None, [
+            uc.node("Back", uc.stretch(), [uc.sliced("rounded_white", ui_hud.OBJECTIVE, uc.alpha("#101010", 0.6),
+                                                     raycast=False)]),
+            uc.label("Line", "", uc.stretch(12), 32, uc.WHITE, bold=True, literal=True)], active=False),
     ], active=False)
 
 
@@ -246,7 +255,7 @@ def checkpoint_manager():
             {"name": "Guide", "components": [
                 {"type": "CheckpointGuide", "car": CAR, "countLabel": "Canvas/CpHud/Count",
                  "distanceLabel": "Canvas/Guidance/Distance", "pointer": "Canvas/Guidance/Compass/Needle",
-                 "openingLabel": "Canvas/Objective/Line", "openingGroup": "Canvas/Objective"}]},
+                 "openingLabel": "Canvas/CpHud/Objective/Line", "openingGroup": "Canvas/CpHud/Objective"}]},
             {"name": "Cues", "components": [
                 {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
                 {"type": "TimeLeftLabel", "manager": CHECKPOINT, "label": "Canvas/TimeLeft",

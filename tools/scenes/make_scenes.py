@@ -25,6 +25,7 @@ import ui_common as uc  # noqa: E402
 import ui_hud  # noqa: E402
 import ui_menu  # noqa: E402
 import ui_select  # noqa: E402
+import checkpoint_courses  # noqa: E402
 import free_scenes  # noqa: E402
 
 try:
@@ -257,7 +258,7 @@ def main():
         "scenes/ramp.json": ramp_world.ramp_scene(assets, car_exists, parking_scene(assets, car_exists)),
         "scenes/lap_select.json": lap_world.select_scene(ui_select.select_scene(ui_select.LAP)),
         "scenes/lap.json": lap_world.lap_scene(parking_scene(assets, car_exists), assets),
-        "scenes/checkpoint_select.json": ui_select.select_scene(ui_select.CHECKPOINT),
+        "scenes/checkpoint_select.json": checkpoint_courses.select_scene(ui_select.select_scene(ui_select.CHECKPOINT)),
         COMING_SOON: coming_soon_scene(),
     }
     scenes.update(free_scenes.scenes(assets, car_exists, sys.modules[__name__]))  # the towns and lessons

@@ -148,7 +148,8 @@ TEST(ShippedContent, TheBuildListHasTheFixedPositionsAndNamedScenes) {
     EXPECT_EQ(list[0].path, "scenes/menu.json");
     EXPECT_EQ(list[2].path, "scenes/parking_select.json");
     EXPECT_EQ(list[3].path, "scenes/career_select.json");
-    for (int i : {1, 5, 10, 14})
+    EXPECT_EQ(list[1].path, "scenes/checkpoint_select.json");
+    for (int i : {5, 10, 14})
         EXPECT_EQ(list[size_t(i)].path, "scenes/coming_soon.json") << "build index " << i;
     EXPECT_EQ(list[4].path, "scenes/ramp_select.json");
     EXPECT_EQ(list[15].path, "scenes/lap_select.json");
