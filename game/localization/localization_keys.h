@@ -28,7 +28,8 @@ inline constexpr const char* careerLesson = "career.lesson";
 inline constexpr const char* careerDistance = "career.distance";
 
 // Checkpoint runs: the finish panel's "Collected {0}", the HUD's "{0} / {1}" points passed and the
-// opening line (checkpoint_menu, CheckpointGuide).
+// opening line (checkpoint_menu, CheckpointGuide), and the showcase runs' titles that their
+// templates name for it (CheckpointShowcase, written by tools/scenes/checkpoint_courses.py).
 inline constexpr const char* cpCollected = "cp.collected";
 inline constexpr const char* cpCount = "cp.count";
 inline constexpr const char* cpObjective = "cp.objective";
@@ -59,6 +60,10 @@ inline constexpr std::array kUsedByCode{thousands,
                                         cpCollected,
                                         cpCount,
                                         cpObjective,
-                                        cpObjectiveTime};
+                                        cpObjectiveTime,
+                                        "cp.show_tour",
+                                        "cp.show_rush",
+                                        "cp.show_long",
+                                        "cp.show_final"};
 
 }  // namespace oto::LocalizationKeys

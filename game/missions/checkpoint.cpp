@@ -3,6 +3,7 @@
 #include "game/missions/add_time.h"
 #include "game/missions/checkpoint_pace.h"
 #include "game/missions/checkpoint_point.h"
+#include "game/missions/checkpoint_showcase.h"
 #include "game/missions/timer_for_mission.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -81,6 +82,7 @@ void registerCheckpointTypes() {
         .field("time", &TimerForMission::time)
         .field("timerText", &TimerForMission::timerText);
     r.component<CheckpointPace>("CheckpointPace").field("maxSpeedForward", &CheckpointPace::maxSpeedForward);
+    r.component<CheckpointShowcase>("CheckpointShowcase").field("title", &CheckpointShowcase::title);
     r.addStatic("Checkpoint.time", &Checkpoint::time);
     r.addStatic("Checkpoint.cp_point", &Checkpoint::cp_point);
     r.addStatic("Checkpoint.cp_total", &Checkpoint::cp_total);

@@ -7,6 +7,7 @@
 #include "game/localization/localization_service.h"
 #include "game/missions/add_time.h"
 #include "game/missions/checkpoint.h"
+#include "game/missions/checkpoint_showcase.h"
 #include "game/modes/level_end_cues.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -17,9 +18,14 @@ namespace oto {
 void CheckpointGuide::Start() {
     marker = GameObject::FindWithTag("cp");
     const int number = std::max(Level_Cp::selectedLeveL_cp, 0) + 1;
-    if (Text* t = openingLabel.get())
-        t->text = localizedFormat(FindObjectOfType<AddTime>() ? openingTimeKey : openingKey,
-                                  {std::to_string(number), std::to_string(Checkpoint::cp_total)});
+    if (Text* t = openingLabel.get()) {
+        std::string line = localizedFormat(FindObjectOfType<AddTime>() ? openingTimeKey : openingKey,
+                                           {std::to_string(number), std::to_string(Checkpoint::cp_total)});
+        if (const CheckpointShowcase* show = FindObjectOfType<CheckpointShowcase>();
+            show && !show->title.empty())
+            line = localizedFormat(show->title, {}) + ": " + line;
+        t->text = line;
+    }
     if (GameObject* g = openingGroup.get())
         g->SetActive(true);
     shownFor = 0;

@@ -9,7 +9,7 @@ that fills the bar again and hops between four spots along the route.
 
 The COURSES table below is the one place where a run is tuned: how many gates, whether it carries a
 pickup, how tight its clock is (the margin over the measured drive) and the reward. Every tenth run
-is a showcase: a longer tour of the district with a pickup on the way.
+is a showcase: a longer tour of the district with a pickup on the way, its title in the opening line.
 
 The route is found in the town: a start lane and one word per junction ("left", "right", "straight")
 drawn from a generator seeded by the run's number, so the runs spread over the town; a route never
@@ -69,8 +69,8 @@ LIMIT_SLACK = 6.0  # s added to every limit: the first seconds of a newcomer fin
 # pickup:  whether a time pickup stands on the route
 # margin:  the limit over the measured drive (a factor)
 # reward:  money paid on the finish
-# show:    a showcase run
-def C(n, gates, margin, reward, pickup=False, show=False):
+# show:    a showcase run's title key, or None
+def C(n, gates, margin, reward, pickup=False, show=None):
     return {"n": n, "gates": gates, "margin": margin, "reward": reward, "pickup": pickup, "show": show}
 
 
@@ -78,19 +78,19 @@ COURSES = [
     # 1-10: short runs, a generous clock.
     C(1, 4, 1.60, 300), C(2, 4, 1.58, 320), C(3, 5, 1.56, 340), C(4, 5, 1.54, 360),
     C(5, 5, 1.52, 380, pickup=True), C(6, 6, 1.50, 400), C(7, 6, 1.48, 420), C(8, 6, 1.47, 440, pickup=True),
-    C(9, 7, 1.46, 460), C(10, 9, 1.50, 900, pickup=True, show=True),
+    C(9, 7, 1.46, 460), C(10, 9, 1.50, 900, pickup=True, show="cp.show_tour"),
     # 11-20: longer, a little tighter.
     C(11, 7, 1.44, 520), C(12, 7, 1.43, 540), C(13, 8, 1.42, 560, pickup=True), C(14, 8, 1.41, 580),
     C(15, 8, 1.40, 600), C(16, 9, 1.39, 620, pickup=True), C(17, 9, 1.38, 640), C(18, 9, 1.37, 660),
-    C(19, 10, 1.36, 680, pickup=True), C(20, 12, 1.40, 1300, pickup=True, show=True),
+    C(19, 10, 1.36, 680, pickup=True), C(20, 12, 1.40, 1300, pickup=True, show="cp.show_rush"),
     # 21-30: the clock starts to matter.
     C(21, 10, 1.35, 740), C(22, 10, 1.34, 760, pickup=True), C(23, 11, 1.33, 780), C(24, 11, 1.32, 800),
     C(25, 11, 1.31, 820, pickup=True), C(26, 12, 1.30, 840), C(27, 12, 1.30, 860), C(28, 12, 1.29, 880, pickup=True),
-    C(29, 13, 1.29, 900), C(30, 14, 1.32, 1800, pickup=True, show=True),
+    C(29, 13, 1.29, 900), C(30, 14, 1.32, 1800, pickup=True, show="cp.show_long"),
     # 31-40: long runs through the whole district.
     C(31, 12, 1.28, 960), C(32, 13, 1.28, 980, pickup=True), C(33, 13, 1.27, 1000), C(34, 13, 1.27, 1020),
     C(35, 14, 1.26, 1040, pickup=True), C(36, 14, 1.26, 1060), C(37, 14, 1.25, 1080), C(38, 14, 1.25, 1100, pickup=True),
-    C(39, 14, 1.25, 1120), C(40, 16, 1.30, 2600, pickup=True, show=True),
+    C(39, 14, 1.25, 1120), C(40, 16, 1.30, 2600, pickup=True, show="cp.show_final"),
 ]
 
 # Seconds the scripted driver took on each run (index n - 1), from the test above; None: not yet
@@ -288,7 +288,7 @@ def course_template(p):
              "levelTime": p["limit"], "carPos": root + "/Start"},
             {"type": "LevelMoney", "levelMoney": p["row"]["reward"]},
             {"type": "CheckpointPace", "maxSpeedForward": PACE},
-        ],
+        ] + ([{"type": "CheckpointShowcase", "title": p["row"]["show"]}] if p["row"]["show"] else []),
         "children": kids,
     }
 

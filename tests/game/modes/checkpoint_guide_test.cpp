@@ -1,6 +1,6 @@
 // The checkpoint run's guide: the gates passed of all on the HUD, the needle and the metres towards
 // the gate the marker stands on, and the opening line that names the run, its gates and, where the
-// run has one, the time pickup.
+// run has one, the time pickup (and a showcase's title before it).
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,6 +10,7 @@
 #include "game/localization/localization_types.h"
 #include "game/missions/add_time.h"
 #include "game/missions/checkpoint.h"
+#include "game/missions/checkpoint_showcase.h"
 #include "game/modes/checkpoint_guide.h"
 #include "game/modes/checkpoint_menu.h"
 #include "platform/device/device.h"
@@ -30,7 +31,7 @@ struct GuideFixture {
     GameObject *car, *marker, *needle;
     Text *count, *distance, *line;
 
-    explicit GuideFixture(bool withPickup = false) {
+    explicit GuideFixture(bool withPickup = false, const char* showcase = nullptr) {
         registerUiTypes();
         registerLocalizationTypes();
         registerCheckpointMenuTypes();
@@ -46,6 +47,8 @@ struct GuideFixture {
         marker->transform()->setPosition({0, 0, 40});
         if (withPickup)
             GameObject::Create("TimePickup")->AddComponent<AddTime>();
+        if (showcase)
+            GameObject::Create("course")->AddComponent<CheckpointShowcase>()->title = showcase;
         needle = GameObject::Create("Needle");
         count = GameObject::Create("Count")->AddComponent<Text>();
         distance = GameObject::Create("Distance")->AddComponent<Text>();
@@ -70,8 +73,13 @@ TEST(CheckpointGuide, TheOpeningLineNamesTheRunItsGatesAndAPickupWhereThereIsOne
         EXPECT_EQ(f.line->text, "Run 3 — drive through all 6 gates");
         EXPECT_TRUE(f.guide->openingGroup->activeSelf());
     }
-    GuideFixture f(true);
-    EXPECT_EQ(f.line->text, "Run 3 — 6 gates. Green pillars add time.");
+    {
+        GuideFixture f(true);
+        EXPECT_EQ(f.line->text, "Run 3 — 6 gates. Green pillars add time.");
+    }
+    GuideFixture f(true, "cp.show_tour");
+    EXPECT_EQ(f.line->text, "Town tour: Run 3 — 6 gates. Green pillars add time.")
+        << "a showcase's title first";
 }
 
 TEST(CheckpointGuide, TheCountAndTheWayFollowTheMarker) {
