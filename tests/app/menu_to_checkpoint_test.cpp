@@ -105,7 +105,7 @@ TEST(MenuToCheckpoint, FirstRunFromTheMenuThroughEveryGateThenNextOpensRun2) {
     EXPECT_FALSE(d["prefs"].contains("cp_1")) << "run 2 has only just started";
     EXPECT_EQ(d["prefs"]["money"]["value"], 17500 + run1["_course"]["reward"].get<int>());
     // Run 2 has started: its course counts from 0, the car stands at its start, the marker on its
-    // first gate, the career's manager is off.
+    // first gate, the career's manager and the town's traffic are off.
     EXPECT_EQ(d["statics"]["Checkpoint.cp_point"], 0);
     EXPECT_EQ(d["statics"]["Checkpoint.cp_total"], run2["_course"]["gates"].size());
     EXPECT_EQ(d["statics"]["Checkpoint.time"], run2["_course"]["limit"]);
@@ -120,6 +120,9 @@ TEST(MenuToCheckpoint, FirstRunFromTheMenuThroughEveryGateThenNextOpensRun2) {
     const Json* career = object(d, "gameManager_career");
     ASSERT_NE(career, nullptr);
     EXPECT_FALSE((*career)["activeSelf"].get<bool>());
+    const Json* traffic = object(d, "Traffic");
+    ASSERT_NE(traffic, nullptr);
+    EXPECT_FALSE((*traffic)["activeSelf"].get<bool>()) << "no traffic in a run";
     for (const char* panel : {"Canvas/CpFinish", "Canvas/CpTimeUp"}) {
         const Json* p = object(d, panel);
         ASSERT_NE(p, nullptr) << panel;
