@@ -19,7 +19,7 @@ lane, facing along it.
 
 Time limits are MEASURED: tests/content/checkpoint_courses drives every run with a scripted driver
 that presses the desktop keys a player presses, following the route at the speeds stored with the
-template ("_course": 14 m/s on the straights, slower through the corners, braking at 3 m/s^2), and
+template ("_course": 13 m/s on the straights, slower through the corners, braking at 3 m/s^2), and
 prints the seconds it took:
     OTOPARK_CP_MEASURE=1 build/tests/content/checkpoint_courses/checkpoint_courses_test \\
         --gtest_filter=*Scripted*
@@ -245,6 +245,7 @@ def plan(row):
             s = max(4.0, g["s"] - 9.0)
             x, z, h = t.pose(g["lane"], s)
             pickups.append([round(x, 2), round(z, 2)])
+    check_on_road(t, n, gates, pickups)
     measured = MEASURED[n - 1]
     if measured is None:
         # Not measured yet: the route at the town's average pace.
@@ -253,6 +254,18 @@ def plan(row):
     return {"row": row, "scene": scene_of(n), "start_lane": start_lane, "turns": words,
             "start": [round(sx, 2), round(sz, 2), round(sh, 1)], "gates": gates, "pickups": pickups,
             "drive": drive, "length": round(end_d - START_S, 1), "measured": MEASURED[n - 1], "limit": limit}
+
+
+def check_on_road(t, n, gates, pickups):
+    """Every gate with a car's footprint through it, and every pickup spot, on the carriageway."""
+    for g in gates:
+        for cx, cz in pw.rect_corners(g["x"], g["z"], g["h"], cl.CAR_LENGTH, cl.CAR_WIDTH):
+            if not t.on_road(cx, cz):
+                raise ValueError("checkpoint run %d: a car through the gate at (%.1f, %.1f) leaves the road"
+                                 % (n, g["x"], g["z"]))
+    for x, z in pickups:
+        if not t.on_road(x, z):
+            raise ValueError("checkpoint run %d: the pickup spot (%.1f, %.1f) is off the road" % (n, x, z))
 
 
 def plans():
