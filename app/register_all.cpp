@@ -9,6 +9,7 @@
 #include "game/menu/menu_types.h"
 #include "game/missions/mission_types.h"
 #include "game/modes/checkpoint_menu.h"
+#include "game/modes/free_menu.h"
 #include "game/modes/game_manager.h"
 #include "game/modes/manager_lap.h"
 #include "game/modes/parking_cues.h"
@@ -50,6 +51,7 @@ void registerAllTypes() {
     registerLapTypes();
     registerParkingCueTypes();
     registerRampsMenuType();
+    registerOpenMapModeTypes();
     registerServicesTypes();
     registerInLevelTypes();
     registerMenuTypes();
