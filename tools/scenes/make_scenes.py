@@ -34,6 +34,7 @@ except ImportError:  # the parking area is written by its own program; the scene
     parking_world = None
 import ramp_world  # noqa: E402
 import lap_world  # noqa: E402
+import open_maps  # noqa: E402
 
 CAR_PREFAB = "prefabs/cars/car_0.json"
 # The car park's speed limits, m/s, on the Parking scene's car (the car itself is tuned for the road:
@@ -72,10 +73,10 @@ BUILD = [
     ("LapSelect", "scenes/lap_select.json"),          # 15
     ("Parking", "scenes/parking.json"),               # 16
     ("Lap", "scenes/lap.json"),
-    ("FreeMap", COMING_SOON),
-    ("Night", COMING_SOON),
-    ("Drift", COMING_SOON),
-    ("Stunt", COMING_SOON),
+    ("FreeMap", "scenes/free_map.json"),
+    ("Night", "scenes/night.json"),
+    ("Drift", "scenes/drift.json"),
+    ("Stunt", "scenes/stunt.json"),
     ("Race", COMING_SOON),
     ("Free_0", "scenes/free_0.json"),
     ("Free_1", "scenes/free_1.json"),
@@ -262,6 +263,7 @@ def main():
         COMING_SOON: coming_soon_scene(),
     }
     scenes.update(free_scenes.scenes(assets, car_exists, sys.modules[__name__]))  # the towns and lessons
+    scenes.update(open_maps.scenes(assets, car_exists, parking_scene(assets, car_exists)))  # free, night, drift, stunt
     for rel, data in scenes.items():
         data["objects"].append(ui_clicks())
         # Analytics start-up runs in every scene: the app-open event and the SDK's dependency check.

@@ -237,14 +237,27 @@ class Route:
         return self.town.pose(lane, b)
 
 
+# An opening in a district's outer row of buildings, where a road of the open map leaves the ring road:
+# as wide as a road, with a little room each side (no buildings, lamp posts or parked cars in it).
+GATE_HALF = HALF + 2.0  # m from the gate's axis
+
+
 class Town:
-    def __init__(self, variant):
+    def __init__(self, variant, gates=(), prefix=None, mesh_dir=MESH_DIR):
+        """`gates`: openings in the outer row, (side, at): side "N", "E", "S" or "W", `at` the x (north,
+        south) or z (east, west) of the opening's axis in the district's frame. `prefix` and `mesh_dir`
+        put its meshes apart from the career towns' (needed with gates)."""
         if variant not in (0, 1):
             raise ValueError("build_town: variant must be 0 (Free_0) or 1 (Free_1), not %r" % (variant,))
         self.variant = variant
         self.d = DISTRICTS[variant]
         self.name = self.d["name"]
-        self.prefix = self.name.lower()
+        self.prefix = prefix or self.name.lower()
+        self.mesh_dir = mesh_dir
+        self.gates = tuple(gates)
+        for side, _ in self.gates:
+            if side not in DIRS:
+                raise ValueError("Town: a gate's side is N, E, S or W, not %r" % (side,))
         self.junctions = {}
         self.lanes = {}
         self.roads = []  # (a, b): node names, a west/south of b
@@ -660,9 +673,40 @@ class Town:
                  (ox1, ox1 + PAVE_W + 14, oz0, oz1, 270),
                  (ox0 - PAVE_W - 14, ox0, oz0, oz1, 90)]
         for bx0, bx1, bz0, bz1, face in bands:
-            self._slab(bx0, bx1, bz0, bz1, [], pavement_only=True)
-            seed = self._row(bx0, bx1, bz0, bz1, face, seed)
+            for px0, px1, pz0, pz1 in self._gated(bx0, bx1, bz0, bz1, face):
+                self._slab(px0, px1, pz0, pz1, [], pavement_only=True)
+                seed = self._row(px0, px1, pz0, pz1, face, seed)
         self._outer_furniture(ox0, ox1, oz0, oz1)
+
+    def _gated(self, x0, x1, z0, z1, face):
+        """The pieces of an outer band left beside the gates on its side."""
+        side = {180: "N", 0: "S", 270: "E", 90: "W"}[face]
+        along_x = face in (0, 180)
+        lo, hi = (x0, x1) if along_x else (z0, z1)
+        pieces = []
+        for at in sorted(a for s, a in self.gates if s == side):
+            if at - GATE_HALF > lo:
+                pieces.append((lo, at - GATE_HALF))
+            lo = max(lo, at + GATE_HALF)
+        if hi > lo:
+            pieces.append((lo, hi))
+        return [(a, b, z0, z1) if along_x else (x0, x1, a, b) for a, b in pieces]
+
+    def near_gate(self, x, z, margin=0.0):
+        """Whether a ground point lies in a gate's opening (its axis +- GATE_HALF + margin), from the
+        ring road's middle outwards."""
+        xs, zs = self.d["xs"], self.d["zs"]
+        for side, at in self.gates:
+            reach = GATE_HALF + margin
+            if side == "N" and z >= zs[-1] and abs(x - at) < reach:
+                return True
+            if side == "S" and z <= zs[0] and abs(x - at) < reach:
+                return True
+            if side == "E" and x >= xs[-1] and abs(z - at) < reach:
+                return True
+            if side == "W" and x <= xs[0] and abs(z - at) < reach:
+                return True
+        return False
 
     def _slab(self, x0, x1, z0, z1, cut, pavement_only=False):
         """A raised block: pavement all over (buildings and courts sit on it), corners cut back round a
@@ -854,11 +898,11 @@ class Town:
     def _outer_furniture(self, ox0, ox1, oz0, oz1):
         for x in range(int(ox0) + 14, int(ox1) - 10, 26):
             for z, face in ((oz1 + 0.6, 180), (oz0 - 0.6, 0)):
-                if self._far_from_nodes(x, z):
+                if self._far_from_nodes(x, z) and not self.near_gate(x, z):
                     self.w.place("lamp_post", "Posts", float(x), z, face)
         for z in range(int(oz0) + 14, int(oz1) - 10, 26):
             for x, face in ((ox1 + 0.6, 270), (ox0 - 0.6, 90)):
-                if self._far_from_nodes(x, z):
+                if self._far_from_nodes(x, z) and not self.near_gate(x, z):
                     self.w.place("lamp_post", "Posts", x, float(z), face)
 
     def _far_from_nodes(self, x, z):
@@ -926,7 +970,7 @@ class Town:
             for i in range(n):
                 s = s0 + (i + 0.5) * KERB_BAY_L
                 cx, cz = x0 + dx * s + rx * off, z0 + dz * s + rz * off
-                taken = (i * 5 + k * 3 + self.variant) % 7 < 2
+                taken = (i * 5 + k * 3 + self.variant) % 7 < 2 and not self.near_gate(cx, cz, KERB_BAY_L / 2)
                 sid = "%s:%d" % (lane_id, i)
                 self.kerb_spots.append(Spot(sid, cx, cz, h, lane_id, taken))
                 if taken:
@@ -941,7 +985,7 @@ class Town:
     NO_SHADOW = ("Ground", "Paint", "Lots")
 
     def mesh_path(self, group):
-        return "%s/%s_%s.obj" % (MESH_DIR, self.prefix, group.lower())
+        return "%s/%s_%s.obj" % (self.mesh_dir, self.prefix, group.lower())
 
     def static_objects(self, zone_component="t_light_red"):
         """The town as scene objects under one root "Town": one batched mesh per kind of thing with
@@ -987,7 +1031,7 @@ class Town:
         return [{"name": "Town", "_about": "%s, generated by tools/scenes/town.py." % self.name, "children": children}]
 
     def lamp_mesh_path(self, junction, came, colour):
-        return "%s/%s_lamps/%s_%s_%s.obj" % (MESH_DIR, self.prefix, junction.lower(), came.lower(), colour)
+        return "%s/%s_lamps/%s_%s_%s.obj" % (self.mesh_dir, self.prefix, junction.lower(), came.lower(), colour)
 
     def lane_order(self):
         return sorted(self.lanes)

@@ -29,10 +29,10 @@ MODES = [
     ("Checkpoint", "mode.checkpoint", "icon_checkpoint", "Checkpoint", True),
     ("Lap", "mode.lap", "icon_lap", "Lap", True),
     ("Ramp", "mode.ramp", "icon_ramp", "Ramp", True),
-    ("Free", "mode.free", "icon_free", "Free", False),
-    ("Drift", "mode.drift", "icon_drift", "Drift_Mode", False),
-    ("Night", "mode.night", "icon_night", "Night_Mode", False),
-    ("Stunt", "mode.stunt", "icon_stunt", "Stunt_Mode", False),
+    ("Free", "mode.free", "icon_free", "Free", True),
+    ("Drift", "mode.drift", "icon_drift", "Drift_Mode", True),
+    ("Night", "mode.night", "icon_night", "Night_Mode", True),
+    ("Stunt", "mode.stunt", "icon_stunt", "Stunt_Mode", True),
     ("Race", "mode.race", "icon_race", "Race_Mode", False),
 ]
 

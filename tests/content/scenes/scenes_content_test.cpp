@@ -160,10 +160,15 @@ TEST(ShippedContent, TheBuildListHasTheFixedPositionsAndNamedScenes) {
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Ramp"))].path, "scenes/ramp.json");
     ASSERT_GE(game.engine->buildIndexOf("Lap"), 0);
     EXPECT_EQ(list[size_t(game.engine->buildIndexOf("Lap"))].path, "scenes/lap.json");
-    for (const char* name : {"FreeMap", "Night", "Drift", "Stunt", "Race"}) {
-        int i = game.engine->buildIndexOf(name);
-        ASSERT_GE(i, 0) << name;
-        EXPECT_EQ(list[size_t(i)].path, "scenes/coming_soon.json") << name;
+    // clang-format off
+    const struct { const char* name; const char* path; } named[] = {
+        {"FreeMap", "scenes/free_map.json"}, {"Night", "scenes/night.json"}, {"Drift", "scenes/drift.json"},
+        {"Stunt", "scenes/stunt.json"}, {"Race", "scenes/coming_soon.json"}};
+    // clang-format on
+    for (const auto& n : named) {
+        int i = game.engine->buildIndexOf(n.name);
+        ASSERT_GE(i, 0) << n.name;
+        EXPECT_EQ(list[size_t(i)].path, n.path) << n.name;
     }
 }
 
@@ -456,7 +461,8 @@ TEST(ShippedContent, OnlyTheDrivingScreensCarryTheInCarPanel) {
                     panels.push_back(go.path());
         });
         if (s.name == "Parking" || s.name == "Ramp" || s.name == "Lap" || s.name == "Free_0" ||
-            s.name == "Free_1")
+            s.name == "Free_1" || s.name == "FreeMap" || s.name == "Night" || s.name == "Drift" ||
+            s.name == "Stunt")
             EXPECT_EQ(panels, std::vector<std::string>{"Canvas"}) << s.path;
         else
             EXPECT_TRUE(panels.empty()) << s.path << ": " << (panels.empty() ? "" : panels[0]);
@@ -662,7 +668,7 @@ TEST(ScreensPlayed, TheFinishAndFailurePanelsLeadOn) {
 }
 
 TEST(ScreensPlayed, BackButtonsReturnToTheMenu) {
-    for (const char* scene : {"ParkingSelect", "CareerSelect", "FreeMap", "Race"}) {
+    for (const char* scene : {"ParkingSelect", "CareerSelect", "CheckpointSelect", "Race"}) {
         Game game;
         // The settings that make an in-car panel show its lever and arrows change nothing here.
         game.engine->prefs().SetInt("manuelGear", 1);
@@ -703,7 +709,7 @@ TEST(ScreensPlayed, EscapeGoesBackFromEveryPanelAndScreen) {
         EXPECT_FALSE(Application::quitRequested()) << "Esc on the quit prompt is its No";
     }
     Game game;
-    ASSERT_TRUE(game.engine->loadSceneNow("FreeMap"));
+    ASSERT_TRUE(game.engine->loadSceneNow("Race"));
     game.play(R"({"t": 0.2, "type": "key", "key": "Escape", "down": true})", 0.6);
     EXPECT_EQ(game.sceneName(), "Menu") << "the coming-soon screen goes back to the menu";
 }

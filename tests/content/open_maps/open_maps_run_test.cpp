@@ -1,0 +1,258 @@
+// The open maps played by the shipped game through the runner, as a player would: from the menu to
+// the drift pad and back through the pause panel, the drift pad's TCS switch, and on every open map
+// (each spawn point of the free map) the gas pedal drives the car off along the road without it
+// falling through the world or rolling over.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using Json = nlohmann::json;
+
+struct TempDir {
+    std::string path;
+    TempDir() {
+        char tmpl[] = "/tmp/otopark-open-maps-XXXXXX";
+        path = mkdtemp(tmpl);
+    }
+    ~TempDir() { std::filesystem::remove_all(path); }
+};
+
+// Runs the game headless on the shipped assets with the script `lines`; returns the dump.
+Json run(const TempDir& dir, const std::string& args, const std::string& lines, int& status) {
+    {
+        std::ofstream script(dir.path + "/script.jsonl");
+        script << lines;
+    }
+    std::string cmd = std::string(OTOPARK_BINARY_DIR) + "/otopark --headless --data-dir " + dir.path +
+                      "/data --dump " + dir.path + "/dump.json --input " + dir.path + "/script.jsonl " +
+                      args + " > " + dir.path + "/out.txt 2>&1";
+    std::filesystem::remove(dir.path + "/dump.json");
+    int raw = std::system(cmd.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream in(dir.path + "/dump.json");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return Json::parse(ss.str(), nullptr, false);
+}
+
+const Json* object(const Json& dump, const std::string& path) {
+    for (const Json& o : dump["objects"])
+        if (o["path"] == path)
+            return &o;
+    return nullptr;
+}
+
+const Json* component(const Json& dump, const std::string& path, const std::string& type) {
+    if (const Json* o = object(dump, path))
+        for (const Json& c : (*o)["components"])
+            if (c["type"] == type)
+                return &c;
+    return nullptr;
+}
+
+bool shown(const Json& dump, const std::string& path) {
+    const Json* o = object(dump, path);
+    return o && (*o)["activeInHierarchy"].get<bool>();
+}
+
+bool loggedError(const Json& dump) {
+    for (const Json& l : dump["log"])
+        if (l["level"] == "error" &&
+            l["message"].get<std::string>().find("Interstitial") == std::string::npos)
+            return true;
+    return false;
+}
+
+bool tractionControl(const Json& dump) {
+    const Json* vc = component(dump, "Car_0 (1)", "VehicleController");
+    return vc && (*vc)["fields"]["tractionControl"].get<bool>();
+}
+
+constexpr const char* kMenuToDrift =
+    "{\"t\": 0.5, \"type\": \"click\", \"path\": \"Canvas/MainPanel/Play\"}\n"
+    "{\"t\": 2.0, \"type\": \"click\", \"path\": \"Canvas/ModesPanel/Tiles/Drift\"}\n"
+    "{\"t\": 10.0, \"type\": \"click\", \"path\": \"AdsOverlay/Interstitial/Close\"}\n";
+
+TEST(OpenMapsRun, TheDriftTileOpensThePadWithTractionControlOffAndThePauseMenuLeadsBack) {
+    TempDir dir;
+    int status = -1;
+    // The tile waits through the loading panel and opens the pad.
+    Json d = run(dir, "--seconds 12", kMenuToDrift, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_FALSE(loggedError(d)) << d["log"].dump(1);
+    EXPECT_EQ(d["scene"]["name"], "Drift");
+    EXPECT_FALSE(tractionControl(d));
+    EXPECT_TRUE(shown(d, "Canvas/TCSoff"));
+    EXPECT_FALSE(shown(d, "Canvas/TCSon"));
+    EXPECT_TRUE(shown(d, "Canvas/Opening")) << "the line saying what to do";
+    const Json* audio = component(d, "Car_0 (1)", "VehicleAudio");
+    ASSERT_NE(audio, nullptr);
+    EXPECT_EQ((*audio)["fields"]["DriftText"], "Canvas/DriftPoints:Text") << "the car shows its drift score";
+    EXPECT_TRUE(shown(d, "Canvas/Control"));
+
+    // Pause, then the pause panel's Menu: the loading panel, then the main menu.
+    Json m = run(dir, "--seconds 24",
+                 std::string(kMenuToDrift) +
+                     "{\"t\": 12.0, \"type\": \"key\", \"key\": \"Escape\", \"down\": true}\n"
+                     "{\"t\": 12.1, \"type\": \"key\", \"key\": \"Escape\", \"down\": false}\n"
+                     "{\"t\": 13.0, \"type\": \"click\", \"path\": \"Canvas/Pause/Menu\"}\n",
+                 status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(m.is_discarded());
+    EXPECT_FALSE(loggedError(m)) << m["log"].dump(1);
+    EXPECT_EQ(m["scene"]["name"], "Menu");
+    EXPECT_EQ(m["scene"]["buildIndex"], 0);
+}
+
+TEST(OpenMapsRun, TheTcsButtonSwitchesTheAssistAndItsPictureAndThePausePanelOpensTheLessons) {
+    TempDir dir;
+    int status = -1;
+    Json on = run(dir, "--scene Drift --seconds 2",
+                  "{\"t\": 1.0, \"type\": \"click\", \"path\": \"Canvas/TCSoff\"}\n", status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(on.is_discarded());
+    EXPECT_TRUE(tractionControl(on));
+    EXPECT_TRUE(shown(on, "Canvas/TCSon"));
+    EXPECT_FALSE(shown(on, "Canvas/TCSoff"));
+    Json off = run(dir, "--scene Drift --seconds 2",
+                   "{\"t\": 1.0, \"type\": \"click\", \"path\": \"Canvas/TCSoff\"}\n"
+                   "{\"t\": 1.5, \"type\": \"click\", \"path\": \"Canvas/TCSon\"}\n",
+                   status);
+    ASSERT_FALSE(off.is_discarded());
+    EXPECT_FALSE(tractionControl(off));
+    EXPECT_TRUE(shown(off, "Canvas/TCSoff"));
+
+    for (const char* scene : {"Drift", "Stunt"}) {
+        Json s = run(dir, std::string("--scene ") + scene + " --seconds 3",
+                     "{\"t\": 1.0, \"type\": \"key\", \"key\": \"Escape\", \"down\": true}\n"
+                     "{\"t\": 1.1, \"type\": \"key\", \"key\": \"Escape\", \"down\": false}\n"
+                     "{\"t\": 2.0, \"type\": \"click\", \"path\": \"Canvas/Pause/LevelSelect\"}\n",
+                     status);
+        ASSERT_EQ(status, 0) << scene;
+        ASSERT_FALSE(s.is_discarded()) << scene;
+        EXPECT_EQ(s["scene"]["buildIndex"], 3) << scene;
+        EXPECT_FALSE(loggedError(s)) << scene << s["log"].dump(1);
+    }
+}
+
+// Every open map's tile opens its scene after the loading panel, with its manager; the map at night
+// has the car's headlights on and its street lamps lit.
+TEST(OpenMapsRun, EachTileOpensItsMapAndTheNightHasItsLightsOn) {
+    // clang-format off
+    const struct { const char* tile; const char* scene; const char* manager; } cases[] = {
+        {"Free", "FreeMap", "Free_menu"}, {"Night", "Night", "Free_menu"},
+        {"Drift", "Drift", "Drift_Menu"}, {"Stunt", "Stunt", "Stunt_Menu"}};
+    // clang-format on
+    TempDir dir;
+    for (const auto& c : cases) {
+        int status = -1;
+        Json d = run(dir, "--seconds 11",
+                     std::string("{\"t\": 0.5, \"type\": \"click\", \"path\": \"Canvas/MainPanel/Play\"}\n"
+                                 "{\"t\": 2.0, \"type\": \"click\", \"path\": \"Canvas/ModesPanel/Tiles/") +
+                         c.tile + "\"}\n",
+                     status);
+        ASSERT_EQ(status, 0) << c.tile;
+        ASSERT_FALSE(d.is_discarded()) << c.tile;
+        EXPECT_FALSE(loggedError(d)) << c.tile << d["log"].dump(1);
+        EXPECT_EQ(d["scene"]["name"], c.scene) << c.tile;
+        EXPECT_NE(component(d, c.manager, c.manager), nullptr) << c.tile;
+        EXPECT_EQ(object(d, "Canvas/Soon"), nullptr) << c.tile;
+        const bool night = std::string(c.scene) == "Night";
+        EXPECT_EQ(shown(d, "Car_0 (1)/Lights/Head"), night) << c.tile << ": headlights";
+        EXPECT_EQ(component(d, "StreetLamps/Lamp_1", "Light") != nullptr, night)
+            << c.tile << ": street lamps";
+    }
+}
+
+// With the traction control off, a flick of the handbrake at town speed with the wheel held over
+// swings the tail out on the pad's polished tarmac; the slide, held, scores.
+TEST(OpenMapsRun, AHeldSlideOnThePadShowsTheDriftScore) {
+    TempDir dir;
+    int status = -1;
+    Json d = run(dir, "--scene Drift --seconds 9",
+                 "{\"t\": 1.0, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n"
+                 "{\"t\": 6.0, \"type\": \"key\", \"key\": \"D\", \"down\": true}\n"
+                 "{\"t\": 6.0, \"type\": \"key\", \"key\": \"Space\", \"down\": true}\n"
+                 "{\"t\": 6.4, \"type\": \"key\", \"key\": \"Space\", \"down\": false}\n",
+                 status);
+    ASSERT_EQ(status, 0);
+    ASSERT_FALSE(d.is_discarded());
+    EXPECT_TRUE(shown(d, "Canvas/DriftPoints"));
+    const Json* text = component(d, "Canvas/DriftPoints", "Text");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ((*text)["fields"]["text"].get<std::string>().rfind("POINT: ", 0), 0u)
+        << (*text)["fields"]["text"];
+}
+
+// Eight seconds of held gas from the start: how far along the way the car faced, and that it is on
+// its wheels on the ground.
+struct Drive {
+    double along = 0, y = 0, pitch = 0, roll = 0;
+    int spawn = -1;
+};
+
+double signedAngle(double degrees) {
+    return std::remainder(degrees, 360.0);
+}
+
+Drive drive(const TempDir& dir, const std::string& args, int& status) {
+    Json d = run(dir, args + " --lean --seconds 9",
+                 "{\"t\": 1.0, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n", status);
+    Drive out;
+    if (d.is_discarded() || loggedError(d))
+        return out;
+    Json start = run(dir, args + " --lean --frames 2", "", status);
+    const Json* a = object(start, "Car_0 (1)");
+    const Json* b = object(d, "Car_0 (1)");
+    if (!a || !b)
+        return out;
+    const double heading = (*a)["rotation"][1].get<double>() * M_PI / 180.0;
+    const double dx = (*b)["position"][0].get<double>() - (*a)["position"][0].get<double>();
+    const double dz = (*b)["position"][2].get<double>() - (*a)["position"][2].get<double>();
+    out.along = dx * std::sin(heading) + dz * std::cos(heading);
+    out.y = (*b)["position"][1].get<double>();
+    out.pitch = signedAngle((*b)["rotation"][0].get<double>());
+    out.roll = signedAngle((*b)["rotation"][2].get<double>());
+    if (const Json* fm = component(d, "Free_menu", "Free_menu"))
+        out.spawn = (*fm)["fields"]["ran"].get<int>();
+    return out;
+}
+
+void expectDrivesOff(const Drive& r, double metres, const std::string& what) {
+    EXPECT_GT(r.along, metres) << what;
+    EXPECT_GT(r.y, -0.5) << what << ": under the ground";
+    EXPECT_LT(r.y, 4.0) << what;
+    EXPECT_LT(std::fabs(r.pitch), 30.0) << what;
+    EXPECT_LT(std::fabs(r.roll), 30.0) << what;
+}
+
+TEST(OpenMapsRun, TheGasDrivesOffOnEveryOpenMapAndFromEverySpawnPoint) {
+    TempDir dir;
+    int status = -1;
+    for (const char* scene : {"Drift", "Stunt", "Night --seed 1"})
+        expectDrivesOff(drive(dir, std::string("--scene ") + scene, status), 40.0, scene);
+    // Seeds pick the spawn point: enough starts to meet all four.
+    std::set<int> spawns;
+    for (int seed = 1; seed <= 12 && spawns.size() < 4; ++seed) {
+        const Drive r = drive(dir, "--scene FreeMap --seed " + std::to_string(seed), status);
+        ASSERT_GE(r.spawn, 0) << "seed " << seed;
+        if (!spawns.insert(r.spawn).second)
+            continue;
+        // Spawn 0 meets a bend of the town's ring road 30 m ahead; the others have a straight road.
+        expectDrivesOff(r, r.spawn == 0 ? 25.0 : 40.0, "free drive spawn " + std::to_string(r.spawn));
+    }
+    EXPECT_EQ(spawns, (std::set<int>{0, 1, 2, 3}));
+}
+
+}  // namespace
