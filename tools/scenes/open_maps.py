@@ -3,6 +3,8 @@
   "FreeMap"  free drive: two districts of the career town (tools/scenes/town.py, opened by gates in
              their outer rows) joined by open roads, a long straight of 800 m, a car park with painted
              bays and a jump field with two ramps. Free_menu puts the car on one of four spawn points.
+  "Night"    the free map after dark: a dark sky, the street lamps lit (a point light and a glowing
+             head each), the car's headlights switched on at start (FreeNightLights); Free_menu.
   "Drift"    a large tarmac drift pad with painted circles and lines and cone courses; Drift_Menu
              switches the car's traction control off, the HUD's TCS button switches it back, and the
              car's drift score shows over the road.
@@ -13,8 +15,8 @@
 Each is the Parking scene's car, camera, in-car panel, mirror and pause panel with this world, its
 manager, an opening line saying what to do there and a pause panel that leaves or starts again.
 
-  scenes(assets_dir, car_exists, parking) -> {"scenes/free_map.json": ..., "scenes/drift.json": ...,
-                                              "scenes/stunt.json": ...}
+  scenes(assets_dir, car_exists, parking) -> {"scenes/free_map.json": ..., "scenes/night.json": ...,
+                                              "scenes/drift.json": ..., "scenes/stunt.json": ...}
 `parking` is make_scenes.parking_scene's result. The spawn points of the free map are listed in
 SPAWNS (the same as Free_menu's); every one stands on a lane facing along it.
 
@@ -73,7 +75,7 @@ SPAWNS = [(-85.0, 190.0, 0.0), (65.0, 115.0, 0.0), (440.0, 280.0, 0.0), (295.0, 
 LOT = (EAST_X, 452.0, 90.0, 56.0)  # centre x, z, size x, z
 # The jump field west of the east road: a tarmac apron with two jumps running north.
 JUMP_FIELD = (380.0, 200.0, 60.0, 120.0)
-JUMPS = [(370.0, 160.0, 0.0, 14.0, 1.4), (392.0, 205.0, 0.0, 11.0, 0.9)]  # x, z, heading, angle, lip height
+JUMPS = [(370.0, 160.0, 0.0, 10.0, 1.0), (392.0, 205.0, 0.0, 8.0, 0.7)]  # x, z, heading, angle, lip height
 MAP_SIZE = 1700.0  # m each way of grass under everything
 MAP_CENTRE = (130.0, 200.0)
 
@@ -325,6 +327,17 @@ def districts_cached():
 
 
 # ---- ramps, decks and banks out of the ramp courses' pieces ----------------------------------------
+RAMP_STEPS = 8
+
+
+def ramp_profile(angle, rise, steps):
+    """[(run, rise)] of a ramp's pieces rising at 1/steps, 2/steps ... all of the final angle, with
+    equal runs (ramp_world.ramp_profile's rule, for any number of pieces)."""
+    tans = [math.tan(math.radians(angle * (i + 1) / steps)) for i in range(steps)]
+    run = rise / sum(tans)
+    return [(run, run * t) for t in tans]
+
+
 class Piece:
     """One object of ramps and decks: slabs along its own +Z (ramp_world.Slab), its mesh and its box
     colliders, placed on the map at (x, z) turned by `heading`."""
@@ -340,20 +353,22 @@ class Piece:
         self.slabs.append(s)
         return s
 
-    def ramp(self, z0, y0, angle, rise, width, x=0.0):
-        """A ramp up from (z0, y0) whose lip stands `rise` higher; returns the lip's z."""
+    def ramp(self, z0, y0, angle, rise, width, x=0.0, steps=RAMP_STEPS):
+        """A ramp up from (z0, y0) whose lip stands `rise` higher, leaving at `angle`; returns the lip's
+        z. It bends up in `steps` equal runs, each a little steeper than the last (the ramp courses'
+        three-piece profile, in finer steps: a car arriving at open-road speed rides each kink without
+        its body touching)."""
         z, y = z0, y0
-        pieces = rw.ramp_profile(angle, rise)
-        for i, (run, up) in enumerate(pieces):
+        for i, (run, up) in enumerate(ramp_profile(angle, rise, steps)):
             s = self.slab("ramp", z, y, z + run, y + up, width, rw.COL["ramp"], x=x)
-            s.lip = i == len(pieces) - 1
+            s.lip = i == steps - 1
             z, y = z + run, y + up
         return z
 
-    def ramp_down(self, z0, y0, angle, drop, width, x=0.0):
-        """The same profile going down from (z0, y0): the far side of a platform."""
+    def ramp_down(self, z0, y0, angle, drop, width, x=0.0, steps=RAMP_STEPS):
+        """The same profile going down from (z0, y0): the far side of a platform, a landing."""
         z, y = z0, y0
-        for run, up in reversed(rw.ramp_profile(angle, drop)):
+        for run, up in reversed(ramp_profile(angle, drop, steps)):
             self.slab("ramp", z, y, z + run, y - up, width, rw.COL["ramp"], x=x)
             z, y = z + run, y - up
         return z
@@ -386,18 +401,20 @@ class Piece:
                          "transform": {"position": [num(v) for v in pos], "rotation": [num(v) for v in rot]},
                          "components": [rw.box((0, 0, 0), size)]})
         return {"name": self.name,
-                "transform": {"position": [num(self.x), num(self.y), num(self.z)], "rotation": [0, num(self.heading), 0]},
+                "transform": {"position": [num(self.x), num(self.y), num(self.z)],
+                              "rotation": [0, num(self.heading), 0]},
                 "components": [{"type": "MeshFilter", "mesh": mesh_path},
                                {"type": "MeshRenderer", "materials": [LOWPOLY]}],
                 "children": kids}
 
 
-def jump(name, x, z, heading, angle, rise, width=5.0):
-    """A kicker and, over a short gap, a landing ramp down: a car at 60 km/h clears the gap."""
+def jump(name, x, z, heading, angle, rise, width=5.0, table=6.0):
+    """A table-top: a ramp up, a flat top `table` metres long and a gentler ramp down. A car taken over
+    slowly rolls across; a fast one leaves the lip and lands on the far slope or beyond it."""
     p = Piece(name, x, z, heading)
     lip = p.ramp(0.0, 0.0, angle, rise, width)
-    p.slab("deck", lip, rise, lip + 1.5, rise, width)
-    p.ramp_down(lip + 1.5 + 6.0, rise, angle * 0.6, rise, width)
+    p.slab("deck", lip, rise, lip + table, rise, width)
+    p.ramp_down(lip + table, rise, angle * 0.6, rise, width)
     return p
 
 
@@ -410,10 +427,11 @@ def write_pieces(assets_dir, folder, pieces):
     return objs
 
 
-def ground(size, centre, colour=GRASS, name="Ground", y=-0.03):
+def ground(size, centre, colour=GRASS, y=-0.03):
     m = Mesh()
     m.flat_rect(centre[0], centre[1], 0, size, size, y, colour)
-    return m, {"type": "BoxCollider", "center": [num(centre[0]), -0.5, num(centre[1])], "size": [num(size), 1, num(size)]}
+    return m, {"type": "BoxCollider", "center": [num(centre[0]), -0.5, num(centre[1])],
+               "size": [num(size), 1, num(size)]}
 
 
 def batched(name, mesh_path, builder_or_mesh, assets_dir, tag=None, shadows=True):
@@ -532,13 +550,13 @@ STUNT_START = (0.0, -95.0, 0.0)
 def stunt_pieces():
     ps = []
     # Jumps of three sizes side by side, running north from the start.
-    ps.append(jump("Jump_Small", -40.0, -60.0, 0, 12.0, 0.8))
-    ps.append(jump("Jump_Medium", 0.0, -50.0, 0, 16.0, 1.4, width=5.5))
-    ps.append(jump("Jump_Big", 40.0, -60.0, 0, 20.0, 2.2, width=6.0))
+    ps.append(jump("Jump_Small", -40.0, -60.0, 0, 8.0, 0.8))
+    ps.append(jump("Jump_Medium", 0.0, -50.0, 0, 10.0, 1.2, width=5.5))
+    ps.append(jump("Jump_Big", 40.0, -60.0, 0, 12.0, 1.6, width=6.0))
     # Kickers: short and steep, alone on the open tarmac.
     for i, (x, z, h) in enumerate(((-80.0, -20.0, 90), (80.0, -20.0, 270), (-20.0, 40.0, 45))):
         p = Piece("Kicker_%d" % (i + 1), x, z, h)
-        p.ramp(0.0, 0.0, 24.0, 0.7, 4.0)
+        p.ramp(0.0, 0.0, 16.0, 0.6, 4.0)
         ps.append(p)
     # A platform 2 m up: a ramp on, a deck across, a ramp off.
     p = Piece("Platform", 0.0, 10.0, 0)
@@ -773,7 +791,9 @@ DRIFT_SPEED = 22.0  # m/s: room on the pad to get the tail out and hold it
 # The pad's tarmac is polished: the tyres grip this share of what they grip on a road, so the tail
 # comes round at town speeds with the traction control off, and a slide can be held round a ring.
 DRIFT_GRIP = 0.7
-STUNT_SPEED = 20.0  # m/s: the big jump wants about 60 km/h at its foot
+# m/s (54 km/h), the ramp courses' top speed: the car takes the park's ramps cleanly up to it, while
+# faster than that it can be thrown sideways on a ramp's face.
+STUNT_SPEED = 15.0
 
 
 def scenes(assets_dir, car_exists, parking):

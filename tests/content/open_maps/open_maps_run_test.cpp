@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +77,10 @@ bool loggedError(const Json& dump) {
 bool tractionControl(const Json& dump) {
     const Json* vc = component(dump, "Car_0 (1)", "VehicleController");
     return vc && (*vc)["fields"]["tractionControl"].get<bool>();
+}
+
+double signedAngle(double degrees) {
+    return std::remainder(degrees, 360.0);
 }
 
 constexpr const char* kMenuToDrift =
@@ -202,10 +207,6 @@ struct Drive {
     int spawn = -1;
 };
 
-double signedAngle(double degrees) {
-    return std::remainder(degrees, 360.0);
-}
-
 Drive drive(const TempDir& dir, const std::string& args, int& status) {
     Json d = run(dir, args + " --lean --seconds 9",
                  "{\"t\": 1.0, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n", status);
@@ -235,6 +236,37 @@ void expectDrivesOff(const Drive& r, double metres, const std::string& what) {
     EXPECT_LT(r.y, 4.0) << what;
     EXPECT_LT(std::fabs(r.pitch), 30.0) << what;
     EXPECT_LT(std::fabs(r.roll), 30.0) << what;
+}
+
+// The stunt park's pieces taken with held gas from a run-up: the three table-top jumps, the
+// platform and the half-pipe along its length. The car comes out beyond each, on its wheels.
+TEST(OpenMapsRun, TheStuntParksPiecesAreTakenWithHeldGas) {
+    // clang-format off
+    const struct { const char* piece; double x, z, seconds, beyond; } cases[] = {
+        {"small jump",  -40, -110, 10, -40}, {"medium jump", 0, -110, 10, -40}, {"big jump", 40, -110, 10, -40},
+        {"platform",      0,  -30,  8,  30}, {"half-pipe",  75,  -20, 10,  60}};
+    // clang-format on
+    TempDir dir;
+    for (const auto& c : cases) {
+        int status = -1;
+        char script[256];
+        std::snprintf(
+            script, sizeof script,
+            "{\"t\": 0.3, \"type\": \"set\", \"path\": \"Car_0 (1)\", \"position\": [%g, 0.3, %g], "
+            "\"rotation\": [0, 0, 0]}\n{\"t\": 0.5, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n",
+            c.x, c.z);
+        Json d = run(dir, "--scene Stunt --lean --seconds " + std::to_string(c.seconds), script, status);
+        ASSERT_EQ(status, 0) << c.piece;
+        ASSERT_FALSE(d.is_discarded()) << c.piece;
+        const Json* car = object(d, "Car_0 (1)");
+        ASSERT_NE(car, nullptr);
+        EXPECT_GT((*car)["position"][2].get<double>(), c.beyond) << c.piece;
+        EXPECT_NEAR((*car)["position"][0].get<double>(), c.x, 3.0) << c.piece << ": straight on";
+        EXPECT_LT(std::fabs(signedAngle((*car)["rotation"][1].get<double>())), 20.0)
+            << c.piece << ": not spun";
+        EXPECT_LT(std::fabs(signedAngle((*car)["rotation"][2].get<double>())), 30.0)
+            << c.piece << ": not rolled";
+    }
 }
 
 TEST(OpenMapsRun, TheGasDrivesOffOnEveryOpenMapAndFromEverySpawnPoint) {
