@@ -442,12 +442,18 @@ int main(int argc, char** argv) {
         oto::Log::setStderr(false);
         return irProbe(hasArg(argc, argv, "--frame-ir-probe-lean"));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    // --window-only: just the windowed figures, for quick loops on the drawing.
+    const bool windowOnly = hasArg(argc, argv, "--window-only");
+    if (!windowOnly) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+    }
     oto::Log::setStderr(false);
     int status = 0;
 
     for (bool lean : {false, true}) {
+        if (windowOnly)
+            break;
         bool ok = true;
         double distance = 0;
         oto::bench::Timed t = oto::bench::timeRuns(kRuns, [&] {
@@ -463,7 +469,7 @@ int main(int argc, char** argv) {
         oto::bench::printSpeed(lean ? "parking_sim_speed_lean" : "parking_sim_speed", t, kDriveSeconds);
     }
     for (bool lean : {false, true})
-        if (double ir = frameIr(lean); ir > 0)
+        if (double ir = windowOnly ? 0 : frameIr(lean); ir > 0)
             std::printf("figure %s %.0f instructions\n", lean ? "parking_frame_ir_lean" : "parking_frame_ir",
                         ir);
 
@@ -495,6 +501,8 @@ int main(int argc, char** argv) {
             status = 1;
         }
     }
+    if (windowOnly)
+        return status;
     if (double mb = gameRssMb(); mb > 0)
         std::printf("figure parking_rss_mb %.0f MB\n", mb);
     std::vector<double> starts;
