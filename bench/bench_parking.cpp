@@ -470,15 +470,15 @@ int main(int argc, char** argv) {
         oto::Log::setStderr(false);
         return irProbe(hasArg(argc, argv, "--frame-ir-probe-lean"));
     }
-    // --window-only: just the windowed figures, for quick loops on the drawing.
-    const bool windowOnly = hasArg(argc, argv, "--window-only");
-    if (!windowOnly) {
-        if (hasArg(argc, argv, "--window-ir-probe")) {
+    if (hasArg(argc, argv, "--window-ir-probe")) {
         setenv("LP_NUM_THREADS", "0", 1);
         oto::Log::setStderr(false);
         return windowIrProbe();
     }
-    benchmark::Initialize(&argc, argv);
+    // --window-only: just the windowed figures, for quick loops on the drawing.
+    const bool windowOnly = hasArg(argc, argv, "--window-only");
+    if (!windowOnly) {
+        benchmark::Initialize(&argc, argv);
         benchmark::RunSpecifiedBenchmarks();
     }
     oto::Log::setStderr(false);
