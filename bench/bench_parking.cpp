@@ -475,7 +475,7 @@ int main(int argc, char** argv) {
         oto::Log::setStderr(false);
         return windowIrProbe();
     }
-    // --window-only: just the windowed figures, for quick loops on the drawing.
+    // --window-only: just the timed windowed figures, for quick loops on the drawing.
     const bool windowOnly = hasArg(argc, argv, "--window-only");
     if (!windowOnly) {
         benchmark::Initialize(&argc, argv);
@@ -530,7 +530,7 @@ int main(int argc, char** argv) {
         if (ok) {
             oto::bench::printDuration("window_frame_ms", t, 1e3, "ms");
             std::printf("figure parking_frame_cpu_median_ms %.2f ms\n", medianOf(cpuMs));
-            if (double ir = probeIr("--window-ir-probe", kWindowIrFrames); ir > 0)
+            if (double ir = windowOnly ? 0 : probeIr("--window-ir-probe", kWindowIrFrames); ir > 0)
                 std::printf("figure window_frame_ir %.0f instructions\n", ir);
         } else {
             status = 1;
