@@ -14,6 +14,8 @@
 //   parking_frame_ir_lean     the same, lean
 //   window_frame_ms           wall time of one windowed frame at 1280x720 (median of 7 runs of 60 frames)
 //   parking_frame_cpu_median_ms  our CPU per windowed frame, the software GPU's shading left out
+//   window_frame_ir           instructions per windowed frame, the software GPU's shading included
+//                             (callgrind over 10 frames, the GPU shading on the game's thread)
 //   parking_rss_mb            peak resident memory of the game binary itself playing the level
 //   menu_first_frame_ms       the game binary started on the menu until its first frame (median of 5)
 // Every timed figure also comes as <name>_per_ref (bench_support.h).
@@ -69,7 +71,7 @@ constexpr int kDriveFrames = int(kDriveSeconds * 60 + 0.5);
 constexpr double kMinDistance = 40.0;  // metres the drive must cover in 60 s
 constexpr int kRuns = 7;
 constexpr int kIrWarmFrames = 120, kIrFrames = 600;
-constexpr int kWindowWarmFrames = 30, kWindowFrames = 60;
+constexpr int kWindowWarmFrames = 30, kWindowFrames = 60, kWindowIrFrames = 10;
 
 // The driver: presses and releases the panel's pedals, drive/reverse and steering arrows as a thumb
 // would, looking at the car as a driver does. Forward 5 m down the lane weaving gently about its
@@ -314,21 +316,43 @@ int irProbe(bool lean) {
     return 0;
 }
 
+// Under callgrind (see frameIr): the level opens in a window and warms up uninstrumented, then
+// kWindowIrFrames windowed frames are counted, the software GPU's shading among them (it shades on
+// the calling thread here, so its work is counted exactly once, whatever the machine's cores).
+int windowIrProbe() {
+    Level level;
+    if (!level.open(true, false))
+        return 1;
+    int i = 0;
+    for (; i < kWindowWarmFrames; ++i)
+        level.frame(i);
+    level.renderer->finish();
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    for (; i < kWindowWarmFrames + kWindowIrFrames; ++i)
+        level.frame(i);
+    level.renderer->finish();
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_DUMP_STATS_AT("frames");
+    return 0;
+}
+
 std::string selfPath() {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
     return n > 0 ? std::string(buf, size_t(n)) : std::string();
 }
 
-// Instructions per frame of the headless drive, by callgrind; negative when valgrind is missing.
-double frameIr(bool lean) {
+// Instructions per frame of the drive, by callgrind, run on this program with `probe` (one of the
+// --*-ir-probe options) counting `frames` frames; negative when valgrind is missing.
+double probeIr(const char* probe, int frames) {
     const std::string dir = tempDir();
     const std::string out = dir + "/callgrind.out";
     const std::string cmd =
         "valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no "
         "--callgrind-out-file=" +
-        out + " " + selfPath() + (lean ? " --frame-ir-probe-lean" : " --frame-ir-probe") + " > " + dir +
-        "/valgrind.log 2>&1";
+        out + " " + selfPath() + " " + probe + " > " + dir + "/valgrind.log 2>&1";
     if (std::system(cmd.c_str()) != 0) {
         std::fprintf(stderr, "bench_parking: callgrind did not run (%s/valgrind.log)\n", dir.c_str());
         return -1;
@@ -350,7 +374,11 @@ double frameIr(bool lean) {
     while (whole && std::getline(whole, line))
         if (line.rfind("summary:", 0) == 0 || line.rfind("totals:", 0) == 0)
             best = std::max(best, std::strtod(line.c_str() + line.find(':') + 1, nullptr));
-    return best > 0 ? best / kIrFrames : -1;
+    return best > 0 ? best / frames : -1;
+}
+
+double frameIr(bool lean) {
+    return probeIr(lean ? "--frame-ir-probe-lean" : "--frame-ir-probe", kIrFrames);
 }
 
 // Runs the game binary itself into level 1 from its selection screen (a window, 6 s) and returns its peak
@@ -442,12 +470,23 @@ int main(int argc, char** argv) {
         oto::Log::setStderr(false);
         return irProbe(hasArg(argc, argv, "--frame-ir-probe-lean"));
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    if (hasArg(argc, argv, "--window-ir-probe")) {
+        setenv("LP_NUM_THREADS", "0", 1);
+        oto::Log::setStderr(false);
+        return windowIrProbe();
+    }
+    // --window-only: just the timed windowed figures, for quick loops on the drawing.
+    const bool windowOnly = hasArg(argc, argv, "--window-only");
+    if (!windowOnly) {
+        benchmark::Initialize(&argc, argv);
+        benchmark::RunSpecifiedBenchmarks();
+    }
     oto::Log::setStderr(false);
     int status = 0;
 
     for (bool lean : {false, true}) {
+        if (windowOnly)
+            break;
         bool ok = true;
         double distance = 0;
         oto::bench::Timed t = oto::bench::timeRuns(kRuns, [&] {
@@ -463,7 +502,7 @@ int main(int argc, char** argv) {
         oto::bench::printSpeed(lean ? "parking_sim_speed_lean" : "parking_sim_speed", t, kDriveSeconds);
     }
     for (bool lean : {false, true})
-        if (double ir = frameIr(lean); ir > 0)
+        if (double ir = windowOnly ? 0 : frameIr(lean); ir > 0)
             std::printf("figure %s %.0f instructions\n", lean ? "parking_frame_ir_lean" : "parking_frame_ir",
                         ir);
 
@@ -491,10 +530,14 @@ int main(int argc, char** argv) {
         if (ok) {
             oto::bench::printDuration("window_frame_ms", t, 1e3, "ms");
             std::printf("figure parking_frame_cpu_median_ms %.2f ms\n", medianOf(cpuMs));
+            if (double ir = windowOnly ? 0 : probeIr("--window-ir-probe", kWindowIrFrames); ir > 0)
+                std::printf("figure window_frame_ir %.0f instructions\n", ir);
         } else {
             status = 1;
         }
     }
+    if (windowOnly)
+        return status;
     if (double mb = gameRssMb(); mb > 0)
         std::printf("figure parking_rss_mb %.0f MB\n", mb);
     std::vector<double> starts;

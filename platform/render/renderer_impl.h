@@ -64,9 +64,10 @@ class RendererImpl {
     void gatherObjects();
     void renderCamera(Camera& camera, bool shadowsReady);
     bool renderShadowMap(Camera& camera);
-    void drawSky(Camera& camera, const Matrix4x4& viewProj);
-    // Opaque: sorted by state and batched. Blended: back to front, neighbours with the same mesh
-    // and material merged. Additive (neon): order does not change a sum, so sorted and batched.
+    void drawSky(const Matrix4x4& viewProj);
+    // Opaque: near to far in coarse steps, by state within a step, and batched. Blended: back to front,
+    // neighbours with the same mesh and material merged. Additive (neon): order does not change a sum, so
+    // sorted and batched.
     enum class Pass { Opaque, Blended, Additive };
     void collectItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem> (&passes)[3]);
     void addTextItems(Camera& camera, const Matrix4x4& viewProj, std::vector<DrawItem>& blended);
@@ -76,6 +77,8 @@ class RendererImpl {
     // m_variants; -1 (and an error line) when the driver refuses it.
     int variantProgram(bool lit, const shaders::Variant& variant);
     void setSceneUniforms(int program, Camera& camera, const Matrix4x4& viewProj);
+    // The lit program for drawing `material` in this camera's pass (-1 when the driver refused it).
+    int litProgram(const Material& material, bool receiveShadows);
     void chooseLights(Camera& camera, const Matrix4x4& viewProj);
     // Fills m_keys with `items` in drawing order for the pass (Shadow: by mesh only).
     void orderItems(const std::vector<DrawItem>& items, int pass);
@@ -141,8 +144,11 @@ class RendererImpl {
     };
     std::vector<std::unique_ptr<ProgramVariant>> m_variants;
     std::unordered_map<uint32_t, int> m_variantIndex;
-    // This camera's programs: lit with and without the shadow map, unlit.
-    int m_litProgram[2] = {-1, -1};
+    // This camera's programs: unlit, and lit by the kind of material and whether it takes the
+    // sun's shadow (litProgram), each found or built on first use in the camera's pass.
+    static constexpr int kNoProgramYet = -2;
+    shaders::Variant m_cameraVariant;
+    std::array<int, 32> m_litPrograms{};
     int m_unlitProgram = -1;
     // Scene uniforms persist in a program: set them once per camera, not per pass.
     uint64_t m_cameraPass = 0;

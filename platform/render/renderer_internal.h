@@ -30,10 +30,11 @@ struct RendererImpl::DrawItem {
     const Material* material = nullptr;  // null for a 3D text
     GLuint texture = 0;                  // a 3D text's glyph atlas
     const Matrix4x4* model = nullptr;
-    float distance = 0;  // from the camera, metres (blended items sort on it)
+    float distance = 0;  // from the camera to its centre, metres (opaque and blended items sort on it)
     bool receiveShadows = true;
     bool depthTest = true;
-    int program = 0;  // in RendererImpl::m_variants
+    bool twoSided = false;  // shadow casters: both sides of its faces cast
+    int program = 0;        // in RendererImpl::m_variants
 };
 
 // A 3D text's glyph mesh, rebuilt only when what it shows changes.
@@ -65,8 +66,8 @@ struct RendererImpl::UiTextCache {
 
 // What draw items sort by, compared field by field; `index` is the item's place in its list.
 struct RendererImpl::SortKey {
-    uint64_t a = 0, b = 0;
-    uint32_t c = 0, index = 0;
+    uint64_t a = 0, b = 0, c = 0;
+    uint32_t d = 0, index = 0;
     bool operator<(const SortKey& o) const {
         if (a != o.a)
             return a < o.a;
@@ -74,6 +75,8 @@ struct RendererImpl::SortKey {
             return b < o.b;
         if (c != o.c)
             return c < o.c;
+        if (d != o.d)
+            return d < o.d;
         return index < o.index;
     }
 };

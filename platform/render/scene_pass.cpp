@@ -169,6 +169,7 @@ bool RendererImpl::renderShadowMap(Camera& camera) {
             it.first = o.gpu->submeshes[sm].first;
             it.count = o.gpu->submeshes[sm].count;
             it.model = &o.model;
+            it.twoSided = m->doubleSided;
             casters.push_back(it);
         }
     }
@@ -188,7 +189,9 @@ bool RendererImpl::renderShadowMap(Camera& camera) {
     m_gl.enable(GL_DEPTH_TEST, true);
     glDepthFunc(GL_LEQUAL);
     m_gl.enable(GL_BLEND, false);
-    m_gl.enable(GL_CULL_FACE, false);  // thin and open meshes (signs, awnings) cast too
+    // A face casts as it is drawn: a one-sided face from its front only (the back faces of a closed
+    // mesh lie behind its front ones and never change the map, so the software GPU skips them), a
+    // double-sided one from both sides.
     m_gl.enable(GL_POLYGON_OFFSET_FILL, true);
     glPolygonOffset(1.5f, 3.0f);
     GlProgram& p = m_programs[size_t(Program::Depth)];
@@ -198,8 +201,9 @@ bool RendererImpl::renderShadowMap(Camera& camera) {
         const DrawItem& it = casters[m_keys[i].index];
         size_t j = i + 1;
         while (j < casters.size() && casters[m_keys[j].index].gpu == it.gpu &&
-               casters[m_keys[j].index].first == it.first)
+               casters[m_keys[j].index].first == it.first && casters[m_keys[j].index].twoSided == it.twoSided)
             ++j;
+        m_gl.enable(GL_CULL_FACE, !it.twoSided);
         pointInstances(*it.gpu, i);
         submitDraw([&] {
             glDrawElementsInstanced(GL_TRIANGLES, GLsizei(it.count), GL_UNSIGNED_INT,
@@ -264,9 +268,8 @@ void RendererImpl::renderCamera(Camera& camera, bool shadowsReady) {
         v.fogMode = rs.fog ? int(rs.fogMode) : 0;
         m_unlitProgram = variantProgram(false, v);  // fog only: unlit ignores lamps and shadows
         v.lights = m_viewLights->count;
-        m_litProgram[0] = variantProgram(true, v);
-        v.shadows = m_shadowsOn;
-        m_litProgram[1] = m_shadowsOn ? variantProgram(true, v) : m_litProgram[0];
+        m_cameraVariant = v;
+        m_litPrograms.fill(kNoProgramYet);
     }
     for (auto& p : m_passes)
         p.clear();
@@ -276,7 +279,7 @@ void RendererImpl::renderCamera(Camera& camera, bool shadowsReady) {
     // The sky fills only what the opaque pass left empty (its triangle lies on the far plane), so
     // no pixel is shaded twice; glass and glow then blend over both.
     if (camera.clearFlags == CameraClearFlags::Skybox)
-        drawSky(camera, viewProj);
+        drawSky(viewProj);
     for (Pass pass : {Pass::Blended, Pass::Additive})
         drawItems(m_passes[int(pass)], pass, camera, viewProj);
     m_gl.depthMask(true);
@@ -286,12 +289,11 @@ void RendererImpl::renderCamera(Camera& camera, bool shadowsReady) {
     m_stats.cameras++;
 }
 
-void RendererImpl::drawSky(Camera& camera, const Matrix4x4& viewProj) {
+void RendererImpl::drawSky(const Matrix4x4& viewProj) {
     const RenderSettings& rs = RenderSettings::current();
     GlProgram& p = m_programs[size_t(Program::Sky)];
     m_gl.useProgram(p.id());
     p.set("u_invViewProj", glm::inverse(viewProj));
-    p.set("u_cameraPos", camera.transform()->position());
     auto rgb = [](const Color& c) { return Vector3(c.r, c.g, c.b); };
     p.set("u_skyTop", rgb(rs.skyTopColor));
     p.set("u_skyHorizon", rgb(rs.skyHorizonColor));
@@ -335,15 +337,14 @@ void RendererImpl::collectItems(Camera& camera, const Matrix4x4& viewProj,
             it.receiveShadows = o.renderer->receiveShadows;
             ShaderKind k = m->shaderKind();
             it.program = k == ShaderKind::Lit || k == ShaderKind::Transparent
-                             ? m_litProgram[it.receiveShadows]
+                             ? litProgram(*m, it.receiveShadows)
                              : m_unlitProgram;
             if (it.program < 0)
                 continue;
             Pass pass = k == ShaderKind::UnlitTint ? Pass::Additive
                         : m->isTransparent()       ? Pass::Blended
                                                    : Pass::Opaque;
-            if (pass == Pass::Blended)
-                it.distance = glm::length(o.bounds.center - eye);
+            it.distance = glm::length(o.bounds.center - eye);
             passes[int(pass)].push_back(it);
         }
     }
@@ -387,6 +388,27 @@ void RendererImpl::chooseLights(Camera& camera, const Matrix4x4& viewProj) {
     }
 }
 
+int RendererImpl::litProgram(const Material& m, bool receiveShadows) {
+    const bool glossy = m.glossiness() > 0;
+    const bool textured = m.mainTexturePtr() != nullptr;
+    const bool shadows = receiveShadows && m_shadowsOn;
+    // Flat facets take their normal from the surface, which faces the eye on either side.
+    const bool doubleSided = m.doubleSided && !m.flatShading;
+    const size_t slot = size_t(m.flatShading) | size_t(doubleSided) << 1 | size_t(textured) << 2 |
+                        size_t(glossy) << 3 | size_t(shadows) << 4;
+    int& program = m_litPrograms[slot];
+    if (program == kNoProgramYet) {
+        shaders::Variant v = m_cameraVariant;
+        v.flat = m.flatShading;
+        v.doubleSided = doubleSided;
+        v.textured = textured;
+        v.glossy = glossy;
+        v.shadows = shadows;
+        program = variantProgram(true, v);
+    }
+    return program;
+}
+
 int RendererImpl::variantProgram(bool lit, const shaders::Variant& variant) {
     const uint32_t key = variant.key() | (lit ? 1u << 24 : 0u);
     if (auto it = m_variantIndex.find(key); it != m_variantIndex.end())
@@ -425,7 +447,16 @@ void RendererImpl::setSceneUniforms(int program, Camera& camera, const Matrix4x4
     p.set("u_viewProj", viewProj);
     p.set("u_cameraPos", camera.transform()->position());
     p.set("u_fogColor", rgb(rs.fogColor));
-    p.set("u_fogParams", Vector3(rs.fogStartDistance, rs.fogEndDistance, rs.fogDensity));
+    // The fog coordinate is the depth in the view (planar: the same across the screen at one depth),
+    // scaled so that linear fog is 1 at its start and 0 at its end, exponential fog density × depth.
+    const Vector3 forward = camera.transform()->forward();
+    p.set("u_fogPlane", Vector4(forward, -glm::dot(forward, camera.transform()->position())));
+    if (rs.fogMode == FogMode::Linear) {
+        const float span = std::max(rs.fogEndDistance - rs.fogStartDistance, 0.001f);
+        p.set("u_fogScale", Vector2(-1.0f / span, rs.fogEndDistance / span));
+    } else {
+        p.set("u_fogScale", Vector2(rs.fogDensity, 0.0f));
+    }
     p.set("u_mainTex", 0);
     if (!lit)
         return;
@@ -442,7 +473,6 @@ void RendererImpl::setSceneUniforms(int program, Camera& camera, const Matrix4x4
     }
     p.set("u_shadowStrength", std::clamp(rs.shadowStrength, 0.0f, 1.0f));
     p.set("u_shadowMatrix", m_shadowMatrix);
-    p.set("u_shadowTexel", m_shadowTexel);
     // Two shadow texels' footprint in metres along the normal: no shadow acne on sunlit slopes.
     p.set("u_shadowNormalOffset",
           std::max(m_shadowTexel * 2.0f * std::clamp(rs.shadowDistance, 1.0f, 500.0f), 0.02f));
@@ -468,8 +498,6 @@ void RendererImpl::bindMaterial(const Material* m, GLuint textureOverride, int p
         additive = k == ShaderKind::UnlitTint;
         if (m_variants[size_t(program)]->lit) {
             p.set("u_glossiness", m->glossiness());
-            p.set("u_flat", m->flatShading ? 1 : 0);
-            p.set("u_doubleSided", doubleSided ? 1 : 0);
         } else {
             p.set("u_mode", additive ? 1 : 0);
         }
@@ -550,15 +578,24 @@ void RendererImpl::orderItems(const std::vector<DrawItem>& items, int pass) {
             std::memcpy(&bits, &it.distance, sizeof bits);
             k.a = ~bits;
             k.b = k.c = 0;
+            k.d = 0;
         } else if (pass == kShadowPass) {
             k.a = reinterpret_cast<uintptr_t>(it.gpu);
-            k.b = 0;
-            k.c = it.first;
+            k.b = it.twoSided ? 1 : 0;
+            k.c = 0;
+            k.d = it.first;
         } else {
-            k.a = (uint64_t(it.program) << 56) |
-                  (reinterpret_cast<uintptr_t>(it.material) & 0x00FFFFFFFFFFFFFFull);
-            k.b = reinterpret_cast<uintptr_t>(it.gpu);
-            k.c = (it.first << 1) | (it.receiveShadows ? 1u : 0u);
+            // Opaque: near things first, so what they hide fails the depth test before it is
+            // shaded (the car before the tarmac under it), in steps of half an octave of distance
+            // so that copies of a prop at much the same distance stay one instanced draw. Within a
+            // step (and for the additive glow, where order does not matter), by program and state.
+            uint64_t step = 0;
+            if (pass == int(Pass::Opaque))
+                step = uint64_t(std::clamp(int(2.0f * std::log2(std::max(it.distance, 1.0f))), 0, 255));
+            k.a = step << 56 | uint64_t(uint32_t(it.program));
+            k.b = reinterpret_cast<uintptr_t>(it.material);
+            k.c = reinterpret_cast<uintptr_t>(it.gpu);
+            k.d = (it.first << 1) | (it.receiveShadows ? 1u : 0u);
         }
     }
     std::sort(m_keys.begin(), m_keys.end());

@@ -19,10 +19,17 @@ layout(location = 5) in vec4 i_model1;
 layout(location = 6) in vec4 i_model2;
 layout(location = 7) in vec4 i_model3;
 uniform mat4 u_viewProj;
+uniform vec4 u_fogPlane;  // the camera's forward axis, and its offset: a point's depth in the view
+uniform vec2 u_fogScale;  // depth to fog coordinate: scale, offset
+uniform mat4 u_shadowMatrix;
+uniform float u_shadowNormalOffset;
+uniform vec3 u_sunDir;
 out vec3 v_worldPos;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_color;
+out float v_fog;
+out vec3 v_shadowPos;
 void main() {
     mat4 model = mat4(i_model0, i_model1, i_model2, i_model3);
     vec4 world = model * vec4(a_position, 1.0);
@@ -32,26 +39,36 @@ void main() {
     v_normal = (dot(m[0], cofactor[0]) < 0.0 ? -cofactor : cofactor) * a_normal;
     v_uv = a_uv;
     v_color = a_color;
+    // Anything affine in the world position interpolates exactly across a triangle, so the fog's
+    // depth and the place in the sun's (orthographic) shadow map are worked out here, per vertex.
+    v_fog = (dot(world.xyz, u_fogPlane.xyz) + u_fogPlane.w) * u_fogScale.x + u_fogScale.y;
+#if SUN_SHADOW
+    // Off the surface towards the sun: the side a double-sided face is lit from.
+    vec3 n = normalize(v_normal);
+    n = dot(n, u_sunDir) < 0.0 ? -n : n;
+    v_shadowPos = (u_shadowMatrix * vec4(world.xyz + n * u_shadowNormalOffset, 1.0)).xyz;
+#else
+    v_shadowPos = vec3(0.0);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
-// Fog, lights and shadows are folded into each program as constants (see Variant): a software GPU
-// and a phone's alike run every branch a pixel could take, so a branch on a uniform costs the
-// pixel as much as taking it.
+// Fog, lights, shadows and the material's kind (flat or smooth, one- or double-sided, textured,
+// glossy) are folded into each program as constants (see Variant): a software GPU and a phone's
+// alike run every branch a pixel could take, so a branch on a uniform costs the pixel as much as
+// taking it. Fog goes by the depth in the view; the vertex shader has already scaled it so that
+// linear fog is a clamp and the exponential ones one exp().
 const char* kFog = R"(
 uniform vec3 u_fogColor;
-uniform vec3 u_fogParams;   // start, end, density
-uniform vec3 u_cameraPos;
-float fogFactor(vec3 worldPos) {
+in float v_fog;
+float fogFactor() {
 #if FOG_MODE == 1
-    float d = length(worldPos - u_cameraPos);
-    return clamp((u_fogParams.y - d) / max(u_fogParams.y - u_fogParams.x, 0.001), 0.0, 1.0);
+    return clamp(v_fog, 0.0, 1.0);
 #elif FOG_MODE == 2
-    return exp(-u_fogParams.z * length(worldPos - u_cameraPos));
+    return exp(-max(v_fog, 0.0));
 #elif FOG_MODE == 3
-    float k = u_fogParams.z * length(worldPos - u_cameraPos);
-    return exp(-k * k);
+    return exp(-v_fog * v_fog);
 #else
     return 1.0;
 #endif
@@ -63,13 +80,13 @@ in vec3 v_worldPos;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
+in vec3 v_shadowPos;
 layout(location = 0) out vec4 o_color;
 
 uniform vec4 u_color;
 uniform sampler2D u_mainTex;
 uniform float u_glossiness;
-uniform int u_flat;
-uniform int u_doubleSided;
+uniform vec3 u_cameraPos;
 
 uniform vec3 u_sunDir;      // towards the sun
 uniform vec3 u_sunColor;    // colour times intensity
@@ -82,45 +99,45 @@ uniform vec4 u_lightColor[8];  // rgb times intensity, cosine of the inner cone 
 uniform vec4 u_lightDir[8];    // the way the spot shines, cosine of the outer cone
 
 uniform mediump sampler2DShadow u_shadowMap;
-uniform mat4 u_shadowMatrix;
 uniform float u_shadowStrength;
-uniform float u_shadowTexel;
-uniform float u_shadowNormalOffset;
 
-float sunShadow(vec3 n) {
+float sunShadow() {
 #if SUN_SHADOW == 0
     return 1.0;
 #else
-    vec4 p = u_shadowMatrix * vec4(v_worldPos + n * u_shadowNormalOffset, 1.0);
-    vec3 s = p.xyz / p.w;
-    if (s.x <= 0.0 || s.x >= 1.0 || s.y <= 0.0 || s.y >= 1.0 || s.z >= 1.0) return 1.0;
-    // Four bilinear comparisons a texel and a half apart: a soft edge at the cost of four taps.
-    float d = 1.5 * u_shadowTexel;
-    float lit = texture(u_shadowMap, vec3(s.xy + vec2(-d, -d), s.z));
-    lit += texture(u_shadowMap, vec3(s.xy + vec2(d, -d), s.z));
-    lit += texture(u_shadowMap, vec3(s.xy + vec2(-d, d), s.z));
-    lit += texture(u_shadowMap, vec3(s.xy + vec2(d, d), s.z));
-    return mix(1.0, lit * 0.25, u_shadowStrength);
+    // One comparison with the hardware's bilinear filter: a one-texel soft edge for one tap.
+    // Outside the map (and beyond its far side) nothing is shadowed.
+    vec3 s = v_shadowPos;
+    float lit = texture(u_shadowMap, s);
+    vec3 inside = step(vec3(0.0), s) * step(s, vec3(1.0));
+    return mix(1.0, lit, u_shadowStrength * inside.x * inside.y * inside.z);
 #endif
 }
 
 void main() {
+#if TEXTURED
     vec4 albedo = u_color * texture(u_mainTex, v_uv) * v_color;
-    vec3 n;
-    if (u_flat == 1) {
-        n = normalize(cross(dFdy(v_worldPos), dFdx(v_worldPos)));
-    } else {
-        n = normalize(v_normal);
-        if (u_doubleSided == 1 && !gl_FrontFacing) n = -n;
-    }
-    vec3 ambient = n.y >= 0.0 ? mix(u_ambEquator, u_ambSky, n.y) : mix(u_ambEquator, u_ambGround, -n.y);
-    vec3 toEye = normalize(u_cameraPos - v_worldPos);
-    float shadow = sunShadow(n);
+#else
+    vec4 albedo = u_color * v_color;
+#endif
+#if FLAT
+    vec3 n = normalize(cross(dFdy(v_worldPos), dFdx(v_worldPos)));
+#else
+    vec3 n = normalize(v_normal);
+#if DOUBLE_SIDED
+    if (!gl_FrontFacing) n = -n;
+#endif
+#endif
+    vec3 ambient = mix(u_ambEquator, n.y >= 0.0 ? u_ambSky : u_ambGround, abs(n.y));
+    float shadow = sunShadow();
     float ndl = max(dot(n, u_sunDir), 0.0);
-    vec3 diffuse = ambient + u_sunColor * ndl * shadow;
+    vec3 diffuse = ambient + u_sunColor * (ndl * shadow);
+#if GLOSSY
+    vec3 toEye = normalize(u_cameraPos - v_worldPos);
     float shininess = mix(8.0, 96.0, clamp(u_glossiness, 0.0, 1.0));
     vec3 h = normalize(u_sunDir + toEye);
     vec3 specular = u_sunColor * (u_glossiness * pow(max(dot(n, h), 0.0), shininess) * shadow * step(0.0, ndl));
+#endif
     for (int i = 0; i < LIGHT_COUNT; ++i) {
         vec3 toLight = u_lightPos[i].xyz - v_worldPos;
         float dist = length(toLight);
@@ -134,18 +151,21 @@ void main() {
         }
         float lambert = max(dot(n, l), 0.0);
         diffuse += u_lightColor[i].rgb * lambert * fade;
+#if GLOSSY
         vec3 hl = normalize(l + toEye);
         specular += u_lightColor[i].rgb * (u_glossiness * pow(max(dot(n, hl), 0.0), shininess) * fade * step(0.0, lambert));
+#endif
     }
-    vec3 color = albedo.rgb * diffuse + specular;
-    color = mix(u_fogColor, color, fogFactor(v_worldPos));
+    vec3 color = albedo.rgb * diffuse;
+#if GLOSSY
+    color += specular;
+#endif
+    color = mix(u_fogColor, color, fogFactor());
     o_color = vec4(color, albedo.a);
 }
 )";
 
 const char* kUnlitFragment = R"(
-in vec3 v_worldPos;
-in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
 layout(location = 0) out vec4 o_color;
@@ -155,7 +175,7 @@ uniform int u_mode;  // 0 plain, 1 additive glow (neon), 2 glyph coverage in red
 void main() {
     vec4 t = texture(u_mainTex, v_uv);
     vec4 c;
-    float fog = fogFactor(v_worldPos);
+    float fog = fogFactor();
     if (u_mode == 1) {
         c = 2.0 * u_color * t * v_color;
         // Added light fades out in fog instead of turning fog coloured.
@@ -189,27 +209,29 @@ void main() {}
 )";
 
 // A triangle that covers the screen; the sky colour comes from the view direction of each pixel.
+// The far and near points under a pixel are linear across the screen before their divide, so the
+// vertex shader turns the screen corners into them and each pixel only divides and normalises.
 const char* kSkyVertex = R"(
-out vec2 v_ndc;
+uniform mat4 u_invViewProj;
+out vec4 v_far;
+out vec4 v_near;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    v_ndc = p;
+    v_far = u_invViewProj * vec4(p, 1.0, 1.0);
+    v_near = u_invViewProj * vec4(p, -1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kSkyFragment = R"(
-in vec2 v_ndc;
+in vec4 v_far;
+in vec4 v_near;
 layout(location = 0) out vec4 o_color;
-uniform mat4 u_invViewProj;
-uniform vec3 u_cameraPos;
 uniform vec3 u_skyTop;
 uniform vec3 u_skyHorizon;
 uniform vec3 u_skyGround;
 void main() {
-    vec4 far = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
-    vec4 near = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
+    vec3 dir = normalize(v_far.xyz / v_far.w - v_near.xyz / v_near.w);
     vec3 c;
     if (dir.y >= 0.0)
         c = mix(u_skyHorizon, u_skyTop, pow(dir.y, 0.55));
@@ -278,10 +300,19 @@ const char* name(Program p) {
 std::string source(Program p, Stage stage, bool gles, const Variant& v) {
     std::string s = header(stage, gles);
     bool vertex = stage == Stage::Vertex;
-    if (!vertex && (p == Program::Lit || p == Program::Unlit))
-        s += "#define LIGHT_COUNT " + std::to_string(std::clamp(v.lights, 0, kMaxLights)) +
-             "\n#define FOG_MODE " + std::to_string(std::clamp(v.fogMode, 0, 3)) + "\n#define SUN_SHADOW " +
-             (v.shadows ? "1" : "0") + "\n";
+    if (p == Program::Lit || p == Program::Unlit) {
+        auto define = [&](const char* name, int value) {
+            s += "#define " + std::string(name) + " " + std::to_string(value) + "\n";
+        };
+        const bool lit = p == Program::Lit;
+        define("LIGHT_COUNT", lit ? std::clamp(v.lights, 0, kMaxLights) : 0);
+        define("FOG_MODE", std::clamp(v.fogMode, 0, 3));
+        define("SUN_SHADOW", lit && v.shadows);
+        define("FLAT", lit && v.flat);
+        define("DOUBLE_SIDED", lit && v.doubleSided);
+        define("TEXTURED", lit && v.textured);
+        define("GLOSSY", lit && v.glossy);
+    }
     switch (p) {
         case Program::Lit:
             return s + (vertex ? kMeshVertex : std::string(kFog) + kLitFragment);

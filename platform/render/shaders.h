@@ -10,13 +10,23 @@ enum class Program { Lit, Unlit, Depth, Sky, Ui, Count };
 enum class Stage { Vertex, Fragment };
 
 // What a lit or unlit program is built for, folded into its source as constants: the number of
-// lamps and headlights it adds up, the fog formula (RenderSettings' mode, 0 for none) and whether
-// it reads the sun's shadow map. Other programs ignore it.
+// lamps and headlights it adds up, the fog formula (RenderSettings' mode, 0 for none), whether it
+// reads the sun's shadow map, and the kind of material it draws: facets lit flat (normals from the
+// surface itself) or smooth, both sides of its faces, a texture, a highlight (glossiness above 0).
+// Unlit programs use the fog only; other programs ignore it.
 struct Variant {
     int lights = 0;  // 0..kMaxLights
     int fogMode = 0;
     bool shadows = false;
-    uint32_t key() const { return uint32_t(lights) | uint32_t(fogMode) << 8 | (shadows ? 1u : 0u) << 16; }
+    bool flat = false;
+    bool doubleSided = false;
+    bool textured = false;
+    bool glossy = false;
+    uint32_t key() const {
+        return uint32_t(lights) | uint32_t(fogMode) << 8 | (shadows ? 1u : 0u) << 16 |
+               (flat ? 1u : 0u) << 17 | (doubleSided ? 1u : 0u) << 18 | (textured ? 1u : 0u) << 19 |
+               (glossy ? 1u : 0u) << 20;
+    }
 };
 
 // Full source for one stage, with the version header for desktop GL or GLES.

@@ -403,11 +403,12 @@ def build():
     # Driver's eyes for the interior camera; the mirror camera looks back from above the hatch, nearly
     # level (1.5 degrees down) with a narrow 20 degree vertical view, so the picture is the road and the
     # cars behind rather than the tarmac just behind the bumper. Its picture is 4:1, the shape of the
-    # HUD's mirror (480 x 120 reference px), drawn a little sharper than the mirror on a 1080p screen.
+    # HUD's mirror (480 x 120 reference px), drawn at the size it has on a 1080p screen: every pixel
+    # of it is a lit pixel the GPU shades once more each frame.
     anchors = obj("Anchors", children=[obj("Interior", parts.EYES)])
     mirror = obj("Mirror", children=[obj("MirrorCam", (0, 1.47, -1.46), rotation=(1.5, 180, 0), components=[{
         "type": "Camera", "fieldOfView": 20, "nearClipPlane": 0.2, "farClipPlane": 300,
-        "clearFlags": "Skybox", "depth": -1, "targetTexture": "rt:mirror?size=640,160"}])])
+        "clearFlags": "Skybox", "depth": -1, "targetTexture": "rt:mirror?size=480,120"}])])
 
     # Head lamps' beams: spot lights for the night, off by default with their glow.
     beams = [obj("Beam" + s, (sx * 0.55, 0.68, 2.05), rotation=(8, 0, 0), components=[{

@@ -86,8 +86,8 @@ TEST_F(CarPrefabTest, ObjectsSitAtThePathsTheGameUses) {
     ASSERT_NE(cam, nullptr);
     ASSERT_NE(cam->targetTexture, nullptr);
     EXPECT_EQ(cam->targetTexture->name(), "mirror");
-    EXPECT_EQ(cam->targetTexture->width(), 640);
-    EXPECT_EQ(cam->targetTexture->height(), 160);
+    EXPECT_EQ(cam->targetTexture->width(), 480);
+    EXPECT_EQ(cam->targetTexture->height(), 120);
     EXPECT_LT(Vec3::Dot(mirror->transform()->forward(), root->transform()->forward()), -0.95f)
         << "looks back";
     // Nearly level, a little down, with a narrow vertical view: the road and the cars behind fill the

@@ -462,12 +462,22 @@ TEST_F(WindowTest, SunShadowFallsOnTheGroundAwayFromTheSun) {
     rs.shadowStrength = 0.8f;
     solid("gen:plane?size=40,40", paint("lit", Color(0.8f, 0.8f, 0.8f)), {0, 0, 0});
     solid("gen:box?size=2,2,2", paint("lit", Color(0.2f, 0.2f, 0.9f)), {0, 1, 0});
+    // Open planes 2 m up: an awning facing the sun, and a double-sided sheet turned away from it.
+    solid("gen:plane?size=2,2", paint("lit", Color(0.2f, 0.2f, 0.9f)), {-8, 2, 6});
+    auto sheet = paint("lit", Color(0.2f, 0.2f, 0.9f));
+    sheet->doubleSided = true;
+    solid("gen:plane?size=2,2", sheet, {-8, 2, -6})->transform()->setEulerAngles({180, 0, 0});
     engine->frame();
     Shot pic = shoot("render_shadow.png");
     Rgb shadowed = pic.at(screenX(1.6f), screenY(0)), lit = pic.at(screenX(-4), screenY(0));
     Rgb northOfIt = pic.at(screenX(1.6f), screenY(4));  // beside the shadow, not in it
     EXPECT_LT(shadowed.r + 40, lit.r) << "no shadow east of the box";
     EXPECT_NEAR(northOfIt.r, lit.r, 3);
+    EXPECT_LT(pic.at(screenX(-5.8f), screenY(6)).r + 40, lit.r) << "no shadow under the awning";
+    EXPECT_LT(pic.at(screenX(-5.8f), screenY(-6)).r + 40, lit.r) << "no shadow under the turned sheet";
+    // The sheet's upper side is lit as the awning is: it does not shadow itself.
+    Rgb awning = pic.at(screenX(-8), screenY(6)), turned = pic.at(screenX(-8), screenY(-6));
+    EXPECT_NEAR(turned.b, awning.b, 3);
     rs = RenderSettings();
 }
 
@@ -613,6 +623,45 @@ TEST_F(WindowTest, FlatShadingLightsEachFacetEvenlyAndFromTheRightSide) {
     const Color& sky = rs.ambientSkyColor;
     EXPECT_GT(a.r, int(0.5f * sky.r * 255) + 60) << "the facet is lit as if it faced away from the sun";
     EXPECT_LT(a.r, 250);
+    rs = RenderSettings();
+}
+
+// Each kind of lit material is drawn by a program of its own (textured or not, glossy or matte, one-
+// or double-sided): each shows what makes it that kind, and the plain one stays plain.
+TEST_F(WindowTest, TexturesHighlightsAndBackFacesEachShowInTheirOwnProgram) {
+    topDownCamera();
+    RenderSettings& rs = RenderSettings::current();
+    rs.sunDirection = {0, -1, 0};
+    rs.shadows = false;
+    rs.fog = false;
+    const Color grey(0.3f, 0.3f, 0.3f);
+    auto matte = paint("lit", grey);
+    solid("gen:plane?size=4,4", matte, {0, 0, 5});
+    auto glossy = paint("lit", grey);
+    glossy->SetFloat("_Glossiness", 1.0f);
+    solid("gen:plane?size=4,4", glossy, {0, 0, -5});
+    // A red texel on the left, a green one on the right.
+    auto textured = paint("lit", Color::white());
+    textured->setMainTexture(Texture::Create(2, 1, {255, 0, 0, 255, 0, 255, 0, 255}));
+    solid("gen:plane?size=4,4", textured, {-7, 0, 0});
+    // Upside down, facing away from the camera: shown from behind only when double-sided, and then
+    // lit as its front would be.
+    auto twoSided = paint("lit", grey);
+    twoSided->doubleSided = true;
+    solid("gen:plane?size=4,4", twoSided, {7, 0, 5})->transform()->setEulerAngles({180, 0, 0});
+    solid("gen:plane?size=4,4", paint("lit", grey), {7, 0, -5})->transform()->setEulerAngles({180, 0, 0});
+    engine->frame();
+    Shot pic = shoot("render_material_kinds.png");
+    Rgb plain = pic.at(screenX(0), screenY(5)), shiny = pic.at(screenX(0), screenY(-5));
+    EXPECT_GT(plain.r, 40);
+    EXPECT_LT(plain.r, 200);
+    EXPECT_GT(shiny.r, plain.r + 60) << "no highlight on the glossy plane";
+    Rgb left = pic.at(screenX(-8), screenY(0)), right = pic.at(screenX(-6), screenY(0));
+    EXPECT_GT(left.r, left.g + 100) << "the texture's red half";
+    EXPECT_GT(right.g, right.r + 100) << "the texture's green half";
+    Rgb back = pic.at(screenX(7), screenY(5)), culled = pic.at(screenX(7), screenY(-5));
+    EXPECT_NEAR(back.r, plain.r, 2) << "a double-sided face seen from behind";
+    EXPECT_LT(culled.r, 5) << "a one-sided face seen from behind is not drawn";
     rs = RenderSettings();
 }
 
