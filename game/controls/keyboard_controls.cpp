@@ -107,6 +107,14 @@ void KeyboardControls::Update() {
     }
     const bool shown = controlsShown(*panel);
 
+    // No key down nor held this frame (every frame of a touch player): nothing can be pressed, so
+    // only the releases of controls still held from the keys, the pedals' travel and the steering.
+    const InputSystem& keys = inputSystem();
+    if (keys.keysHeld.empty() && keys.keysDown.empty()) {
+        releaseAll(*panel);
+        return;
+    }
+
     holdControl(*panel, gasHeld, {KeyCode::W, KeyCode::UpArrow}, shown, &button_ic::Gaz, &button_ic::Gaz_Cek);
     holdControl(*panel, brakeHeld, {KeyCode::S, KeyCode::DownArrow}, shown, &button_ic::Fren,
                 &button_ic::Fren_Cek);
@@ -155,6 +163,24 @@ void KeyboardControls::Update() {
         else if (shown)
             panel->Pause();
     }
+}
+
+void KeyboardControls::releaseAll(button_ic& panel) {
+    if (gasHeld) {
+        panel.Gaz_Cek();
+        gasHeld = false;
+    }
+    if (brakeHeld) {
+        panel.Fren_Cek();
+        brakeHeld = false;
+    }
+    if (handbrakeHeld) {
+        panel.El_Fren_Cek();
+        handbrakeHeld = false;
+    }
+    gasHeldTime = brakeHeldTime = 0.0f;
+    VehicleStandardInput::gasTravel = VehicleStandardInput::brakeTravel = 1.0f;
+    leftHeld = rightHeld = false;
 }
 
 void KeyboardControls::shiftKeys() {

@@ -63,6 +63,8 @@ class KeyboardControls : public Component {
     void LateUpdate() override;
 
   private:
+    // Every frame without a key: lets go of what the keys still hold.
+    void releaseAll(button_ic& panel);
     void shiftKeys();
     bool controlsShown(const button_ic& panel) const;
     int m_lastDirection = 0;

@@ -185,6 +185,25 @@ void World::deliver(const Event& e) {
             hook = Component::kCollisionExitHook;
             break;
     }
+    // Most events (things resting on the ground, say) reach no component that handles them: they
+    // are passed by before any list is made. A game object's transform is always its first
+    // component and gets no contact hooks.
+    const auto mayReceive = [hook](const GameObject* go) {
+        const auto& cs = go->components();
+        for (size_t k = 1; k < cs.size(); ++k)
+            if (cs[k]->mayHandleContact(hook))
+                return true;
+        return false;
+    };
+    const auto sideMayReceive = [&mayReceive](const ColliderRec& r) {
+        const GameObject* own = r.collider->gameObject();
+        if (mayReceive(own))
+            return true;
+        const GameObject* bodyObject = r.body ? r.body->rb->gameObject() : nullptr;
+        return bodyObject && bodyObject != own && mayReceive(bodyObject);
+    };
+    if (e.a->dead || e.b->dead || (!sideMayReceive(*e.a) && !sideMayReceive(*e.b)))
+        return;
     const bool trigger = e.kind == Event::TriggerEnter || e.kind == Event::TriggerExit;
     // The receivers' list is taken out of the member while callbacks run, so a callback that
     // somehow delivers again gets a list of its own.
