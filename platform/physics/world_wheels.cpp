@@ -218,8 +218,9 @@ void World::updateWheel(BodyRec& b, ColliderRec& r, float dt) {
     const float inertia = 0.5f * std::max(w.mass, 1e-3f) * radius * radius;
     const btVector3 bodyCom = bodyPose.getOrigin();
 
-    Vector3 origin, to;
-    wheelSegment(b, r, origin, to);
+    // The wheel's ray, as wheelSegment() works it out, from the frame above.
+    const Vector3 origin = fromBt(bodyPose * bt(r.relPos));
+    const Vector3 to = origin - up * (travel + radius);
     RaycastHit hit;
     ColliderRec* groundRec = nullptr;
     const bool grounded = cachedWheelRay(r, origin, to, hit, groundRec) ||
