@@ -4,7 +4,9 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/core/log.h"
 #include "platform/render/font_atlas.h"
@@ -122,6 +124,71 @@ void fillGlMesh(GlMesh& m, const std::vector<GlVertex>& vertices, const std::vec
     m.vertexCount = uint32_t(vertices.size());
 }
 
+namespace {
+
+// Submeshes of at least this many triangles spread wider than kClusterSpan are split by place.
+constexpr size_t kClusterMinTriangles = 256;
+constexpr float kClusterSpan = 24.0f;  // metres: about the size of one piece, across the ground
+constexpr int kClusterMaxCells = 12;   // pieces per side at most
+
+// Appends a submesh's triangles to `out`, sorted into cells of a grid across the ground (x, z) by
+// each triangle's centre when the submesh is large and wide, and records the cells that got any.
+void appendClustered(const Mesh& mesh, const std::vector<uint32_t>& tris, std::vector<uint32_t>& out,
+                     GlMesh::Range& range, std::vector<GlMesh::Cluster>& clusters) {
+    const size_t triCount = tris.size() / 3;
+    const Bounds& all = mesh.bounds();
+    const float spanX = 2 * all.extents.x, spanZ = 2 * all.extents.z;
+    if (triCount < kClusterMinTriangles || std::max(spanX, spanZ) < 2 * kClusterSpan) {
+        out.insert(out.end(), tris.begin(), tris.end());
+        return;
+    }
+    const int nx = std::clamp(int(std::ceil(spanX / kClusterSpan)), 1, kClusterMaxCells);
+    const int nz = std::clamp(int(std::ceil(spanZ / kClusterSpan)), 1, kClusterMaxCells);
+    const Vector3 lo = all.center - all.extents;
+    std::vector<int> cellOf(triCount);
+    std::vector<uint32_t> perCell(size_t(nx * nz) + 1, 0);
+    for (size_t t = 0; t < triCount; ++t) {
+        Vector3 c =
+            (mesh.vertices[tris[3 * t]] + mesh.vertices[tris[3 * t + 1]] + mesh.vertices[tris[3 * t + 2]]) /
+            3.0f;
+        int cx = std::clamp(int((c.x - lo.x) / std::max(spanX, 1e-3f) * float(nx)), 0, nx - 1);
+        int cz = std::clamp(int((c.z - lo.z) / std::max(spanZ, 1e-3f) * float(nz)), 0, nz - 1);
+        cellOf[t] = cz * nx + cx;
+        perCell[size_t(cellOf[t]) + 1]++;
+    }
+    for (size_t i = 1; i < perCell.size(); ++i)
+        perCell[i] += perCell[i - 1];  // first triangle of each cell
+    std::vector<uint32_t> order(triCount);
+    {
+        std::vector<uint32_t> next(perCell.begin(), perCell.end() - 1);
+        for (size_t t = 0; t < triCount; ++t)  // stable: a cell keeps its triangles' drawing order
+            order[next[size_t(cellOf[t])]++] = uint32_t(t);
+    }
+    const size_t base = out.size();
+    for (uint32_t t : order)
+        out.insert(out.end(), {tris[3 * t], tris[3 * t + 1], tris[3 * t + 2]});
+    range.firstCluster = uint32_t(clusters.size());
+    for (size_t cell = 0; cell + 1 < perCell.size(); ++cell) {
+        const uint32_t a = perCell[cell], b = perCell[cell + 1];
+        if (a == b)
+            continue;
+        Vector3 mn(std::numeric_limits<float>::max()), mx(std::numeric_limits<float>::lowest());
+        for (uint32_t i = a; i < b; ++i)
+            for (int k = 0; k < 3; ++k) {
+                const Vector3& v = mesh.vertices[tris[3 * order[i] + uint32_t(k)]];
+                mn = glm::min(mn, v);
+                mx = glm::max(mx, v);
+            }
+        GlMesh::Cluster& c = clusters.emplace_back();
+        c.first = uint32_t(base + 3 * a);
+        c.count = 3 * (b - a);
+        c.bounds = Bounds::fromMinMax(mn, mx);
+    }
+    range.clusterCount = uint32_t(clusters.size()) - range.firstCluster;
+}
+
+}  // namespace
+
 GlMesh* uploadMesh(const Mesh& mesh, const std::shared_ptr<GlContextLife>& life) {
     auto* existing = dynamic_cast<GlMesh*>(mesh.gpu.get());
     if (existing && existing->life == life && existing->version == mesh.version())
@@ -166,9 +233,12 @@ GlMesh* uploadMesh(const Mesh& mesh, const std::shared_ptr<GlContextLife>& life)
         m = fresh.get();
     }
     m->submeshes.clear();
+    m->clusters.clear();
     for (const auto& s : mesh.submeshes) {
-        m->submeshes.push_back({uint32_t(indices.size()), uint32_t(s.size())});
-        indices.insert(indices.end(), s.begin(), s.end());
+        GlMesh::Range& r = m->submeshes.emplace_back();
+        r.first = uint32_t(indices.size());
+        r.count = uint32_t(s.size());
+        appendClustered(mesh, s, indices, r, m->clusters);
     }
     fillGlMesh(*m, vertices, indices);
     m->version = mesh.version();

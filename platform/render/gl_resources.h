@@ -33,8 +33,17 @@ class GlMesh : public MeshGpuData {
     GLuint vao = 0, vbo = 0, ibo = 0;
     struct Range {
         uint32_t first = 0, count = 0;  // indices
+        // A large submesh spread over a wide area (a level's merged buildings, trees or parked
+        // cars) is stored in pieces by place: clusters[firstCluster .. +clusterCount) cover its
+        // range, so a camera or the shadow pass can skip the pieces it does not see.
+        uint32_t firstCluster = 0, clusterCount = 0;
+    };
+    struct Cluster {
+        uint32_t first = 0, count = 0;  // indices
+        Bounds bounds;                  // in the mesh's own space
     };
     std::vector<Range> submeshes;
+    std::vector<Cluster> clusters;
     uint64_t version = 0;
     uint32_t vertexCount = 0;
     std::shared_ptr<GlContextLife> life;

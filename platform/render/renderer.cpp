@@ -213,7 +213,7 @@ void RendererImpl::drawFrame() {
                 break;
             }
     }
-    bool shadows = shadowCamera && renderShadowMap(*shadowCamera);
+    bool shadows = shadowCamera && renderShadowMap(*shadowCamera, cameras);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_window.drawableWidth(), m_window.drawableHeight());

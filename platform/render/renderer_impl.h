@@ -63,7 +63,7 @@ class RendererImpl {
     bool buildPrograms();
     void gatherObjects();
     void renderCamera(Camera& camera, bool shadowsReady);
-    bool renderShadowMap(Camera& camera);
+    bool renderShadowMap(Camera& camera, const std::vector<Camera*>& viewers);
     void drawSky(const Matrix4x4& viewProj);
     // Opaque: near to far in coarse steps, by state within a step, and batched. Blended: back to front,
     // neighbours with the same mesh and material merged. Additive (neon): order does not change a sum, so

@@ -108,6 +108,8 @@ struct Frustum {
     Vector4 planes[6];
     explicit Frustum(const Matrix4x4& viewProj);
     bool intersects(const Bounds& b) const;
+    // The box swept along `sweep` (every point of it moved by 0..1 of the vector) meets the volume.
+    bool intersectsSwept(const Bounds& b, const Vector3& sweep) const;
 };
 
 }  // namespace oto

@@ -45,6 +45,16 @@ bool Frustum::intersects(const Bounds& b) const {
     return true;
 }
 
+bool Frustum::intersectsSwept(const Bounds& b, const Vector3& sweep) const {
+    for (const Vector4& p : planes) {
+        Vector3 n(p);
+        float r = glm::dot(b.extents, glm::abs(n)) + std::max(0.0f, glm::dot(n, sweep));
+        if (glm::dot(n, b.center) + p.w + r < 0)
+            return false;
+    }
+    return true;
+}
+
 void RendererImpl::gatherObjects() {
     m_objects.clear();
     m_objects.reserve(MeshRenderer::allRenderers().size());
@@ -98,9 +108,28 @@ void writeInstance(float* out, const Matrix4x4& model) {
     std::memcpy(out, &model[0][0], 16 * sizeof(float));
 }
 
+// Calls emit(first, count, worldBounds) for submesh `sm` of a mesh placed by `model` whole (its
+// world bounds `whole`), or for each of its pieces by place (see GlMesh::Cluster) that `visible`
+// accepts.
+template <class Visible, class Emit>
+void forVisibleParts(const GlMesh& gpu, const Matrix4x4& model, const Bounds& whole, size_t sm,
+                     Visible&& visible, Emit&& emit) {
+    const GlMesh::Range& r = gpu.submeshes[sm];
+    if (r.clusterCount == 0) {
+        emit(r.first, r.count, whole);
+        return;
+    }
+    for (uint32_t c = r.firstCluster; c < r.firstCluster + r.clusterCount; ++c) {
+        const GlMesh::Cluster& k = gpu.clusters[c];
+        Bounds b = k.bounds.transformed(model);
+        if (visible(b))
+            emit(k.first, k.count, b);
+    }
+}
+
 }  // namespace
 
-bool RendererImpl::renderShadowMap(Camera& camera) {
+bool RendererImpl::renderShadowMap(Camera& camera, const std::vector<Camera*>& viewers) {
     const SunState& s = *m_sun;
     if (!s.shadows)
         return false;
@@ -154,23 +183,45 @@ bool RendererImpl::renderShadowMap(Camera& camera) {
     m_shadowTexel = 1.0f / float(m_shadowSize);
 
     Frustum f(viewProj);
+    // The map is a square round the whole slice, much of it off screen: of what lies in it, only a
+    // caster whose shadow can reach what some camera sees is drawn. Its box is swept away from the
+    // sun as deep as the map goes, so a long shadow from outside the view still falls into it.
+    // Cameras drawing into a texture (the mirror) count too: they use this map.
+    const Vector3 sweep = -s.toSun * (2 * radius + 150.0f);
+    std::vector<Frustum> views;
+    views.reserve(viewers.size() + 1);
+    for (const Camera* c : viewers)
+        views.emplace_back(c->projectionMatrix() * c->worldToCameraMatrix());
+    if (views.empty())
+        views.emplace_back(camera.projectionMatrix() * camera.worldToCameraMatrix());
     std::vector<DrawItem>& casters = m_casters;
     casters.clear();
     for (SceneObject& o : m_objects) {
         if (!o.renderer->castShadows || !f.intersects(o.bounds))
+            continue;
+        auto throwsIntoView = [&](const Bounds& b) {
+            return std::any_of(views.begin(), views.end(),
+                               [&](const Frustum& v) { return v.intersectsSwept(b, sweep); });
+        };
+        if (!throwsIntoView(o.bounds))
             continue;
         const auto& mats = o.renderer->sharedMaterials;
         for (size_t sm = 0; sm < o.gpu->submeshes.size(); ++sm) {
             const Material* m = mats.empty() ? nullptr : mats[std::min(sm, mats.size() - 1)].get();
             if (!m || m->isTransparent() || m->shaderKind() == ShaderKind::UnlitTint)
                 continue;
-            DrawItem it;
-            it.gpu = o.gpu;
-            it.first = o.gpu->submeshes[sm].first;
-            it.count = o.gpu->submeshes[sm].count;
-            it.model = &o.model;
-            it.twoSided = m->doubleSided;
-            casters.push_back(it);
+            forVisibleParts(
+                *o.gpu, o.model, o.bounds, sm,
+                [&](const Bounds& b) { return f.intersects(b) && throwsIntoView(b); },
+                [&](uint32_t first, uint32_t count, const Bounds&) {
+                    DrawItem it;
+                    it.gpu = o.gpu;
+                    it.first = first;
+                    it.count = count;
+                    it.model = &o.model;
+                    it.twoSided = m->doubleSided;
+                    casters.push_back(it);
+                });
         }
     }
     orderItems(casters, kShadowPass);
@@ -330,8 +381,6 @@ void RendererImpl::collectItems(Camera& camera, const Matrix4x4& viewProj,
                 continue;
             DrawItem it;
             it.gpu = o.gpu;
-            it.first = o.gpu->submeshes[sm].first;
-            it.count = o.gpu->submeshes[sm].count;
             it.material = m;
             it.model = &o.model;
             it.receiveShadows = o.renderer->receiveShadows;
@@ -344,8 +393,14 @@ void RendererImpl::collectItems(Camera& camera, const Matrix4x4& viewProj,
             Pass pass = k == ShaderKind::UnlitTint ? Pass::Additive
                         : m->isTransparent()       ? Pass::Blended
                                                    : Pass::Opaque;
-            it.distance = glm::length(o.bounds.center - eye);
-            passes[int(pass)].push_back(it);
+            forVisibleParts(
+                *o.gpu, o.model, o.bounds, sm, [&](const Bounds& b) { return f.intersects(b); },
+                [&](uint32_t first, uint32_t count, const Bounds& b) {
+                    it.first = first;
+                    it.count = count;
+                    it.distance = glm::length(b.center - eye);
+                    passes[int(pass)].push_back(it);
+                });
         }
     }
 }

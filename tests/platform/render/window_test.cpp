@@ -481,6 +481,26 @@ TEST_F(WindowTest, SunShadowFallsOnTheGroundAwayFromTheSun) {
     rs = RenderSettings();
 }
 
+TEST_F(WindowTest, WideMeshDrawsOnlyThePiecesInViewAndShadowsFromOutsideItStay) {
+    topDownCamera();
+    RenderSettings& rs = RenderSettings::current();
+    rs.sunDirection = {1, -1, 0};  // shadows point east (+X), a metre for each metre of height
+    rs.shadows = true;
+    rs.shadowStrength = 0.8f;
+    // 200 m of ground in 3,200 triangles, far wider than the 36 m x 20 m view.
+    solid("gen:plane?size=200,200&cells=40,40", paint("lit", Color(0.8f, 0.8f, 0.8f)), {0, 0, 0});
+    // A tower west of the view: its shadow reaches 20 m east along the ground, into the view.
+    solid("gen:box?size=2,20,2", paint("lit", Color(0.2f, 0.2f, 0.9f)), {-25, 10, 0});
+    engine->frame();
+    EXPECT_LT(renderer->stats().triangles, 3200) << "the ground was drawn whole";
+    Shot pic = shoot("render_wide_ground.png");
+    Rgb lit = pic.at(screenX(8), screenY(0));
+    EXPECT_LT(pic.at(screenX(-12), screenY(0)).r + 40, lit.r) << "no shadow from the tower outside the view";
+    for (auto [x, y] : {std::pair{2, 2}, {kWidth - 3, 2}, {2, kHeight - 3}, {kWidth - 3, kHeight - 3}})
+        EXPECT_NEAR(pic.at(x, y).r, lit.r, 3) << "no ground at " << x << "," << y;
+    rs = RenderSettings();
+}
+
 TEST_F(WindowTest, GlassBlendsNeonAddsAndAClearTintShowsNothing) {
     topDownCamera();
     RenderSettings::current().shadows = false;
