@@ -73,8 +73,9 @@ struct EngineConfig {
     int screenHeight = 1080;
     std::unique_ptr<PrefsStore> prefs;  // null: a store in dataDir, or in memory when dataDir is empty
     // Lean headless run (tests, bots, level checks): nothing is drawn or heard, so the work that only
-    // feeds the picture (the camera's obstacle sweep, visible wheels, UI layout between taps) is
-    // skipped. The game's rules and physics run exactly as in a normal run.
+    // feeds the picture or the sound (the chase camera, visible wheels, the parking sensor, the sound
+    // mix, UI layout and button tints between taps) is skipped. The game's rules and physics run
+    // exactly as in a normal run.
     bool lean = false;
 };
 
