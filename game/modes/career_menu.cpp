@@ -1,7 +1,5 @@
 #include "game/modes/career_menu.h"
 
-#include <cmath>
-
 #include "game/level_flow/mode_table.h"
 #include "game/missions/collision_detect.h"
 #include "game/missions/mission_failed.h"
@@ -33,15 +31,8 @@ void Career_menu::Update() {
 }
 
 void Career_menu::FinishControl() {
-    GameObject* spot = finish.get();
-    GameObject* c = car.get();
-    if (!spot || !c)
-        return;
-    Vector3 carPos = c->transform()->position();
-    Vector3 spotPos = spot->transform()->position();
-    deltaX = std::fabs(carPos.x - spotPos.x);
-    deltaZ = std::fabs(carPos.z - spotPos.z);
-    EndGameState = deltaZ < degree && deltaX < degree;  // a square around the spot, not a circle
+    if (LevelManagerSteps::MeasureToSpot(car.get(), finish.get(), deltaX, deltaZ))
+        EndGameState = deltaZ < degree && deltaX < degree;  // a square around the spot, not a circle
 }
 
 void Career_menu::LevelFinish() {

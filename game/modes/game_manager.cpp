@@ -1,7 +1,6 @@
 #include "game/modes/game_manager.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "game/level_flow/mode_table.h"
@@ -43,15 +42,8 @@ void GameManager::Update() {
 }
 
 void GameManager::FinishControl() {
-    GameObject* spot = finish.get();
-    GameObject* c = car.get();
-    if (!spot || !c)
-        return;
-    Vector3 carPos = c->transform()->position();
-    Vector3 spotPos = spot->transform()->position();
-    deltaX = std::fabs(carPos.x - spotPos.x);
-    deltaZ = std::fabs(carPos.z - spotPos.z);
-    EndGameState = deltaZ < degree && deltaX < degree;  // a square around the spot, not a circle
+    if (LevelManagerSteps::MeasureToSpot(car.get(), finish.get(), deltaX, deltaZ))
+        EndGameState = deltaZ < degree && deltaX < degree;  // a square around the spot, not a circle
 }
 
 void GameManager::LevelFinish() {

@@ -1,5 +1,7 @@
 #include "game/modes/level_manager_steps.h"
 
+#include <cmath>
+
 #include "game/controls/steer.h"
 #include "game/controls/vehicle_standard_input.h"
 #include "game/level_flow/level_money.h"
@@ -21,6 +23,16 @@ void Reset(GameObject* controls, GameObject* camMirror, GameObject* imageMirror)
     for (GameObject* go : {controls, camMirror, imageMirror})
         if (go)
             go->SetActive(false);
+}
+
+bool MeasureToSpot(const GameObject* car, const GameObject* spot, float& deltaX, float& deltaZ) {
+    if (!car || !spot)
+        return false;
+    const Vector3 carPos = car->transform()->position();
+    const Vector3 spotPos = spot->transform()->position();
+    deltaX = std::fabs(carPos.x - spotPos.x);
+    deltaZ = std::fabs(carPos.z - spotPos.z);
+    return true;
 }
 
 int RewardOfScene() {

@@ -14,6 +14,9 @@ namespace LevelManagerSteps {
 // Stop driving and clear the driving UI: steering centred, drive/reverse/handbrake flags released
 // (the brake pedal flag is left alone), controls and mirror hidden.
 void Reset(GameObject* controls, GameObject* camMirror, GameObject* imageMirror);
+// How far the car stands from the spot along x and z (the finish test is a square around the spot,
+// not a circle); false, with nothing written, while either object is missing.
+bool MeasureToSpot(const GameObject* car, const GameObject* spot, float& deltaX, float& deltaZ);
 // The level's reward: the scene's LevelMoney, or 100 when the level has none.
 int RewardOfScene();
 // Utilities.AddMoney, and the label shows the amount in plain digits.
