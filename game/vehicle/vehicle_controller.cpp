@@ -231,22 +231,34 @@ float VehicleController::FixSteerAngle(WheelData& wd, float steerAngle) {
         return steerAngle;
     // The collider's forward axis turned about the collider's up axis, in the car's axes; its
     // projection on the car's ground plane is (x, z), and the angle to the car's forward axis is
-    // atan2(x, z): negative to the left.
+    // atan2(x, z): negative to the left. The turn is the collider's mount in the car: the local
+    // rotations between the two. A collider mounted straight (the usual case) gets its angle as
+    // it is, with no trip through sines and back.
+    bool straight = true;
+    const Transform* t = wt;
+    for (; t && t != car; t = t->parent())
+        straight = straight && t->hasIdentityRotation();
+    if (t != car)  // not on this car's hierarchy: measured through the world
+        return worldSteerAngle(*wt, *car, steerAngle);
+    if (straight)
+        return steerAngle;
+    Quaternion mount = wt->localRotation();
+    for (const Transform* p = wt->parent(); p != car; p = p->parent())
+        mount = p->localRotation() * mount;
     const float a = steerAngle * Mathf::Deg2Rad;
-    const Vector3 turned =
-        carInverseRotation(*car) * (wt->rotation() * Vector3(std::sin(a), 0.0f, std::cos(a)));
+    const Vector3 turned = mount * Vector3(std::sin(a), 0.0f, std::cos(a));
     if (turned.x == 0.0f && turned.z == 0.0f)
         return 0.0f;
     return std::atan2(turned.x, turned.z) * Mathf::Rad2Deg;
 }
 
-const Quaternion& VehicleController::carInverseRotation(const Transform& car) {
-    if (m_carInverseOf != &car || car.parent() || car.changeCount() != m_carInverseStamp) {
-        m_carInverse = Quat::Inverse(car.rotation());
-        m_carInverseOf = car.parent() ? nullptr : &car;  // under a parent it is worked out every time
-        m_carInverseStamp = car.changeCount();
-    }
-    return m_carInverse;
+float VehicleController::worldSteerAngle(const Transform& wheel, const Transform& car, float steerAngle) {
+    const float a = steerAngle * Mathf::Deg2Rad;
+    const Vector3 turned =
+        Quat::Inverse(car.rotation()) * (wheel.rotation() * Vector3(std::sin(a), 0.0f, std::cos(a)));
+    if (turned.x == 0.0f && turned.z == 0.0f)
+        return 0.0f;
+    return std::atan2(turned.x, turned.z) * Mathf::Rad2Deg;
 }
 
 // ---- drive force -----------------------------------------------------------------------------------------

@@ -216,6 +216,8 @@ class VehicleController : public Component {
     void ComputeSteerAngle();
     void UpdateSteering(WheelData& wd);
     float FixSteerAngle(WheelData& wd, float steerAngle);
+    // The same for a collider that does not hang under the car: through both world rotations.
+    static float worldSteerAngle(const Transform& wheel, const Transform& car, float steerAngle);
     void UpdateSuspension(WheelData& wd);
     void UpdateLocalFrame(WheelData& wd);
     void UpdateGroundMaterial(WheelData& wd);
@@ -251,13 +253,6 @@ class VehicleController : public Component {
     bool fastFixedMode() const {
         return spinUpdateRate == UpdateRate::OnFixedUpdate && wheelPositionMode == PositionMode::Fast;
     }
-
-    // The inverse of the car's rotation for FixSteerAngle, worked out again only when the car (a
-    // root object) has moved since: every wheel asks for it in every step and frame.
-    const Quaternion& carInverseRotation(const Transform& car);
-    Quaternion m_carInverse{1, 0, 0, 0};
-    const Transform* m_carInverseOf = nullptr;
-    uint64_t m_carInverseStamp = 0;
 
     bool m_setUp = false;  // the last set-up succeeded
     // Update's visible-wheel pass: hide the car from a ray it casts itself, and whether it is hidden.

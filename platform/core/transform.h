@@ -73,6 +73,9 @@ class Transform : public Component {
     void SetAsLastSibling();
     void DetachChildren();
 
+    // True when the local rotation is exactly the identity (an object sitting unturned in its parent).
+    bool hasIdentityRotation() const { return m_identityRotation; }
+
     // Rises whenever this transform's local values change (physics compares it to see game moves).
     uint64_t changeCount() const { return m_changeCount; }
     // Physics marks the transforms its static colliders sit on, and their parents. Any change to a

@@ -17,38 +17,6 @@ Color Color::Lerp(const Color& a, const Color& b, float t) {
 
 // ---- Mathf ----------------------------------------------------------------------------------------------
 
-float Mathf::Clamp(float v, float lo, float hi) {
-    if (v < lo) {
-        return lo;
-    }
-    if (v > hi) {
-        return hi;
-    }
-    return v;
-}
-
-int Mathf::Clamp(int v, int lo, int hi) {
-    if (v < lo) {
-        return lo;
-    }
-    if (v > hi) {
-        return hi;
-    }
-    return v;
-}
-
-float Mathf::Clamp01(float v) {
-    return Clamp(v, 0.0f, 1.0f);
-}
-
-float Mathf::Lerp(float a, float b, float t) {
-    return a + (b - a) * Clamp01(t);
-}
-
-float Mathf::LerpUnclamped(float a, float b, float t) {
-    return a + (b - a) * t;
-}
-
 float Mathf::InverseLerp(float a, float b, float v) {
     if (a == b) {
         return 0.0f;

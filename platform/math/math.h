@@ -43,11 +43,12 @@ struct Mathf {
     static constexpr float Epsilon = 1.17549435e-38f;
     static constexpr float Infinity = __builtin_huge_valf();
 
-    static float Clamp(float v, float lo, float hi);
-    static int Clamp(int v, int lo, int hi);
-    static float Clamp01(float v);
-    static float Lerp(float a, float b, float t);  // t clamped to 0..1
-    static float LerpUnclamped(float a, float b, float t);
+    // The small ones live here so the car's per-wheel maths does not pay a call for each.
+    static float Clamp(float v, float lo, float hi) { return v < lo ? lo : v > hi ? hi : v; }
+    static int Clamp(int v, int lo, int hi) { return v < lo ? lo : v > hi ? hi : v; }
+    static float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+    static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }  // t clamped to 0..1
+    static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
     static float InverseLerp(float a, float b, float v);  // clamped to 0..1; 0 when a == b
     static float LerpAngle(float a, float b, float t);    // degrees, the short way round
     static float MoveTowards(float current, float target, float maxDelta);

@@ -388,6 +388,12 @@ TEST_F(SetupTest, SteerAngleIsCorrectedForATiltedWheelCollider) {
     vc->steerInput = -1;
     steps(1);
     EXPECT_NEAR(wd.collider->steerAngle, -expected, 0.05f);
+    // Only the collider's mount in the car counts, not where the car faces or how it leans: a
+    // straight-mounted wheel gets its angle to the bit.
+    vc->cachedRigidbody()->setRotation(Quat::Euler(4, 30, 3));
+    steps(1);
+    EXPECT_NEAR(wd.collider->steerAngle, -expected, 0.05f);
+    EXPECT_EQ(vc->wheelData[1].collider->steerAngle, -35.0f);
     vc->disableSteerAngleCorrection = true;
     steps(1);
     EXPECT_EQ(wd.collider->steerAngle, -35.0f);
