@@ -186,19 +186,24 @@ void AudioSystem::stepUnheard(AudioSource& s, float dt, bool listenerPaused) {
         s.m_paused = false;
         return;
     }
-    VoiceParams p;
-    p.pitch = effectivePitch(s.pitch);
+    // Nobody hears the back-end either: a voice only moves on through its clip, and one the back-end
+    // already plays (from before) keeps being told.
+    const float pitch = effectivePitch(s.pitch);
     const bool paused = s.m_paused || (listenerPaused && !s.ignoreListenerPause);
-    if (s.m_main) {
-        p.loop = s.loop;
-        if (!stepVoice(*s.m_main, p, paused, s.loop, dt)) {
-            releaseVoice(*s.m_main);
-            s.m_main.reset();
-        }
+    const auto step = [&](AudioVoice& v, bool loop) {
+        if (!v.handle)
+            return advanceVoice(v, pitch, paused, loop, dt);
+        VoiceParams p;
+        p.pitch = pitch;
+        p.loop = loop;
+        return stepVoice(v, p, paused, loop, dt);
+    };
+    if (s.m_main && !step(*s.m_main, s.loop)) {
+        releaseVoice(*s.m_main);
+        s.m_main.reset();
     }
-    p.loop = false;
     for (size_t i = 0; i < s.m_oneShots.size();) {
-        if (stepVoice(s.m_oneShots[i], p, paused, false, dt)) {
+        if (step(s.m_oneShots[i], false)) {
             ++i;
         } else {
             releaseVoice(s.m_oneShots[i]);
@@ -275,7 +280,7 @@ void AudioSystem::updateSource(AudioSource& s, const ListenerPose& pose, float d
         s.m_paused = false;
 }
 
-bool AudioSystem::stepVoice(AudioVoice& v, const VoiceParams& p, bool paused, bool loop, float dt) {
+bool AudioSystem::advanceVoice(AudioVoice& v, float pitch, bool paused, bool loop, float dt) {
     if (!v.fresh && !paused) {
         v.time += double(dt) * v.rate;
         const double length = v.clip->length();
@@ -286,7 +291,13 @@ bool AudioSystem::stepVoice(AudioVoice& v, const VoiceParams& p, bool paused, bo
         }
     }
     v.fresh = false;
-    v.rate = p.pitch;
+    v.rate = pitch;
+    return true;
+}
+
+bool AudioSystem::stepVoice(AudioVoice& v, const VoiceParams& p, bool paused, bool loop, float dt) {
+    if (!advanceVoice(v, p.pitch, paused, loop, dt))
+        return false;
     if (!v.handle) {
         // Not on the back-end yet (just started, a new back-end, or no voice was free last time).
         v.handle = m_backend->startVoice(v.clip, v.time, p, paused);

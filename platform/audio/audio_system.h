@@ -67,6 +67,9 @@ class AudioSystem : public EngineSystem {
     void stepUnheard(AudioSource& source, float dt, bool listenerPaused);
     // Advances and pushes one voice; false when it has reached the end of its clip.
     bool stepVoice(AudioVoice& voice, const VoiceParams& params, bool paused, bool loop, float dt);
+    // Moves a voice on through its clip by dt at its last rate, then takes `pitch` as the next rate;
+    // false when a clip that does not loop has ended.
+    bool advanceVoice(AudioVoice& voice, float pitch, bool paused, bool loop, float dt);
 
     std::unique_ptr<AudioBackend> m_backend;
     std::vector<AudioSource*> m_sources;

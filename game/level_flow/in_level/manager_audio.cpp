@@ -19,7 +19,12 @@ void Manager_Audio::Update() {
     // Rises only while at or below the slider: it stops at the first step above it, and the volume
     // keeps the last value set, so moving the slider down later does not turn the music down.
     if (vol >= BackGroundAudios) {
-        AudioSource* music = Audios ? Audios->GetComponent<AudioSource>() : nullptr;
+        GameObject* audios = Audios.get();
+        if (audios != m_musicOf || !m_music.get()) {
+            m_music = audios ? audios->GetComponent<AudioSource>() : nullptr;
+            m_musicOf = audios;
+        }
+        AudioSource* music = m_music.get();
         if (music)
             music->volume = BackGroundAudios;
         else if (!m_warned) {

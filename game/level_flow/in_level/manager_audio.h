@@ -3,6 +3,7 @@
 // the slider. The fade runs on game time (it holds while the game is paused) and only ever rises:
 // once the music has reached the slider's level it keeps that volume, even if the slider is moved
 // down later; moving the slider up lets the fade go on.
+#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/slider.h"
@@ -23,6 +24,9 @@ class Manager_Audio : public Component {
 
   private:
     bool m_warned = false;  // a missing slider or music source is reported once
+    // The music's source, looked up again only when Audios points somewhere else (or it went).
+    Ref<AudioSource> m_music;
+    const GameObject* m_musicOf = nullptr;
 };
 
 }  // namespace oto
