@@ -259,7 +259,7 @@ struct Level {
         static const bool trace = std::getenv("BENCH_TRACE") != nullptr;
         if (trace && i % 30 == 0)
             std::fprintf(
-                stderr, "t %.1f pos %.2f %.2f %.2f yaw %.0f over %d\n", i * kFrame, p.x, p.y, p.z,
+                stderr, "t %.1f pos %.7f %.7f %.7f yaw %.5f over %d\n", i * kFrame, p.x, p.y, p.z,
                 car->rotation() == car->rotation() ? oto::Quat::EulerAngles(car->rotation()).y : 0.0f,
                 int(oto::CollisionDetect::gameOver));
     }
