@@ -45,10 +45,11 @@ std::string runnerHelp() {
            "\n"
            "  --headless          no window: frames of --dt run as fast as they can (tests, scripts)\n"
            "  --scene NAME        start on this scene of assets/build.json (Menu, ParkingSelect, Parking,\n"
-           "                      ComingSoon stand-ins such as CareerSelect, FreeMap, ...)\n"
+           "                      CareerSelect, FreeMap, Drift, ...)\n"
            "  --scene-index N     start on this build index (0 menu, 2 parking selection, ...)\n"
-           "  --level N           with --scene of a level scene (Parking; Free_0 and Free_1 play career\n"
-           "                      levels): play level N, 1 to 40, as if chosen on its selection screen\n"
+           "  --level N           with --scene of a level scene (Parking, Lap, Ramp; Free_1 plays the odd\n"
+           "                      career levels, Free_0 the even ones): play level N, 1 to 40, as if\n"
+           "                      chosen on its selection screen\n"
            "  --frames N          run N frames, then stop (also in a window)\n"
            "  --seconds S         run S seconds of frames of --dt, then stop\n"
            "  --dt S              seconds per frame of a bounded or headless run (default 1/60)\n"
@@ -299,8 +300,15 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         return std::nullopt;
     }
     if (o.level && !modeOfLevelScene(o.scene)) {
-        error = "--level needs --scene with a level scene (Parking, Free_0 or Free_1), not " +
+        error = "--level needs --scene with a level scene (Parking, Lap, Ramp, Free_0 or Free_1), not " +
                 (o.scene.empty() ? std::string("the first scene") : "\"" + o.scene + "\"");
+        return std::nullopt;
+    }
+    if (o.level && (o.scene == "Free_0" || o.scene == "Free_1") &&
+        Scenes::careerOrCheckpointScene(*o.level - 1) != o.scene) {
+        // The two towns take turns: a level built in the other one would find no lesson here.
+        error = "career level " + std::to_string(*o.level) + " is played in " +
+                Scenes::careerOrCheckpointScene(*o.level - 1) + ", not " + o.scene;
         return std::nullopt;
     }
     if (o.dataDir.empty())

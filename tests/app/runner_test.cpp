@@ -165,6 +165,11 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
         {{"--help"}, ""},
         {{"--scene", "Parking", "--level", "9"}, ""},
         {{"--scene", "Free_0", "--level", "40"}, ""},
+        {{"--scene", "Free_1", "--level", "1"}, ""},
+        // The towns take turns: lesson 1 is built in Free_1 only.
+        {{"--scene", "Free_0", "--level", "1"}, "career level 1 is played in Free_1, not Free_0"},
+        {{"--scene", "Free_1", "--level", "40"}, "career level 40 is played in Free_0, not Free_1"},
+        {{"--scene", "Lap", "--level", "12"}, ""},
         {{"--scene", "Parking", "--level", "0"}, "--level needs a level number from 1 to 40"},
         {{"--scene", "Parking", "--level", "41"}, "--level needs a level number from 1 to 40"},
         {{"--scene", "Parking", "--level", "two"}, "--level needs a level number"},
