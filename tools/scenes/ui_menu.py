@@ -10,6 +10,7 @@ import ui_garage
 MENU = "Menu"  # the object carrying the Menu controller
 OFF = 2600  # reference px: far enough off-screen for a 1920-wide panel on a 21:9 phone
 BANNER = 150  # reference px along the top kept for the menu's banner ad (50 dp of a 360 dp tall screen)
+HEADER = 180  # reference px of the main panel's header bar below the banner strip
 CONTENT_Y = -BANNER / 2  # the centre of the screen below the banner, from the canvas centre
 CAR_PREFAB = "prefabs/cars/car_0.json"
 CAR_PATH = "Showroom/Turntable/GarageCar"  # the garage car in the scene
@@ -86,8 +87,8 @@ def mesh(name, gen, material, pos=(0, 0, 0), rot=(0, 0, 0), children=None):
 
 
 def showroom(car_prefab_exists):
-    """A dark studio: a floor with parking-bay lines, a back wall with light panels and an orange
-    stripe, and the turntable in the middle with the car on it."""
+    """A dark studio: a floor with parking-bay lines, a back wall with light panels, and the
+    turntable in the middle with the car on it."""
     lamps = [mesh("Lamp%d" % i, "gen:box?size=3.2,0.5,0.05", unlit("#DDE8FF"), (x, 5.2, 13.7))
              for i, x in enumerate((-13.5, -4.5, 4.5, 13.5))]
     lines = [mesh("Bay%d" % i, "gen:box?size=0.14,0.01,5.5", unlit("#C9D2E3"), (x, 0.005, 3.2))
@@ -103,7 +104,6 @@ def showroom(car_prefab_exists):
         {"name": "Showroom", "children": [
             mesh("Floor", "gen:plane?size=80,80", lit("#2A3550", 0.3), (0, 0, 0)),
             mesh("BackWall", "gen:box?size=60,12,0.4", lit("#1B2744", 0.0), (0, 6, 14)),
-            mesh("Stripe", "gen:box?size=60,0.22,0.1", unlit(ORANGE), (0, 1.6, 13.75)),
             *lamps, *lines,
             mesh("TurntableRim", "gen:cylinder?radius=3.08&height=0.1&segments=72&smooth=1", unlit(ORANGE),
                  (0, 0.05, 0)),
@@ -141,6 +141,16 @@ def showroom(car_prefab_exists):
 def main_panel():
     p = panel_root("MainPanel", True, 0)
     p["children"] = [
+        # The header: a dark bar with the accent line along its foot, behind the mark, the name and
+        # the coins. It reaches past the panel's sides and top, so a wide phone or a 4:3 tablet (which
+        # see more canvas round the panel, up to 320 px a side) get it from edge to edge and up under
+        # the banner strip; slid off-screen with its panel it stays out of sight.
+        node("HeaderBar", {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 0],
+                           "anchoredPosition": [0, -BANNER - HEADER], "sizeDelta": [640, BANNER + HEADER + 600]},
+             [image("white", NAVY, raycast=False)], [
+            node("Line", {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 0], "pivot": [0.5, 1],
+                          "anchoredPosition": [0, 0], "sizeDelta": [0, 10]},
+                 [image("white", ORANGE, raycast=False)])]),
         # Top left: the game's mark and name.
         picture("Logo", "logo", rect((30, -BANNER - 14), (160, 160), anchor="top_left")),
         label("Name", "menu.name", rect((200, -BANNER - 22), (520, 96), anchor="top_left"), 80, WHITE, "MiddleLeft",
