@@ -13,6 +13,7 @@
 #include "game/modes/game_manager.h"
 #include "game/modes/manager_lap.h"
 #include "game/modes/parking_cues.h"
+#include "game/modes/race_manager.h"
 #include "game/modes/ramps_menu.h"
 #include "game/services/services_types.h"
 #include "game/traffic/traffic_types.h"
@@ -52,6 +53,7 @@ void registerAllTypes() {
     registerParkingCueTypes();
     registerRampsMenuType();
     registerOpenMapModeTypes();
+    registerRaceManagerType();  // the race: its manager, line, cars' progress and computer drivers
     registerServicesTypes();
     registerInLevelTypes();
     registerMenuTypes();

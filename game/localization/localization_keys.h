@@ -35,6 +35,20 @@ inline constexpr const char* cpCount = "cp.count";
 inline constexpr const char* cpObjective = "cp.objective";
 inline constexpr const char* cpObjectiveTime = "cp.objective_time";  // a run with a time pickup
 
+// The race's HUD (Manager_Race): the place "{0} / {1}", the lap "Lap {0} / {1}", "GO" after the
+// countdown, the warnings, the next bend "{0} m" and the place finished in on the result panel.
+inline constexpr const char* racePosition = "race.position";
+inline constexpr const char* raceLap = "race.lap";
+inline constexpr const char* raceGo = "race.go";
+inline constexpr const char* raceWrongWay = "race.wrong_way";
+inline constexpr const char* raceShortCut = "race.short_cut";
+inline constexpr const char* raceTurnLeft = "race.turn_left";
+inline constexpr const char* raceTurnRight = "race.turn_right";
+inline constexpr const char* racePlace1 = "race.place_1";
+inline constexpr const char* racePlace2 = "race.place_2";
+inline constexpr const char* racePlace3 = "race.place_3";
+inline constexpr const char* racePlace4 = "race.place_4";
+
 inline constexpr std::array kUsedByCode{thousands,
                                         driftPoints,
                                         objectiveForward,
@@ -64,6 +78,17 @@ inline constexpr std::array kUsedByCode{thousands,
                                         "cp.show_tour",
                                         "cp.show_rush",
                                         "cp.show_long",
-                                        "cp.show_final"};
+                                        "cp.show_final",
+                                        racePosition,
+                                        raceLap,
+                                        raceGo,
+                                        raceWrongWay,
+                                        raceShortCut,
+                                        raceTurnLeft,
+                                        raceTurnRight,
+                                        racePlace1,
+                                        racePlace2,
+                                        racePlace3,
+                                        racePlace4};
 
 }  // namespace oto::LocalizationKeys

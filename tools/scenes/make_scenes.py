@@ -35,6 +35,7 @@ except ImportError:  # the parking area is written by its own program; the scene
 import ramp_world  # noqa: E402
 import lap_world  # noqa: E402
 import open_maps  # noqa: E402
+import race_world  # noqa: E402
 
 CAR_PREFAB = "prefabs/cars/car_0.json"
 # The car park's speed limits, m/s, on the Parking scene's car (the car itself is tuned for the road:
@@ -77,7 +78,7 @@ BUILD = [
     ("Night", "scenes/night.json"),
     ("Drift", "scenes/drift.json"),
     ("Stunt", "scenes/stunt.json"),
-    ("Race", COMING_SOON),
+    ("Race", "scenes/race.json"),
     ("Free_0", "scenes/free_0.json"),
     ("Free_1", "scenes/free_1.json"),
     ("Ramp", "scenes/ramp.json"),
@@ -264,6 +265,7 @@ def main():
     }
     scenes.update(free_scenes.scenes(assets, car_exists, sys.modules[__name__]))  # the towns and lessons
     scenes.update(open_maps.scenes(assets, car_exists, parking_scene(assets, car_exists)))  # free, night, drift, stunt
+    scenes.update(race_world.scenes(assets, car_exists, parking_scene(assets, car_exists)))  # the race
     for rel, data in scenes.items():
         data["objects"].append(ui_clicks())
         # Analytics start-up runs in every scene: the app-open event and the SDK's dependency check.

@@ -34,7 +34,7 @@ MODES = [
     ("Drift", "mode.drift", "icon_drift", "Drift_Mode", True),
     ("Night", "mode.night", "icon_night", "Night_Mode", True),
     ("Stunt", "mode.stunt", "icon_stunt", "Stunt_Mode", True),
-    ("Race", "mode.race", "icon_race", "Race_Mode", False),
+    ("Race", "mode.race", "icon_race", "Race_Mode", True),
 ]
 
 # The four control schemes in the order of the "control" setting: (object name, caption key, handler).

@@ -163,7 +163,7 @@ TEST(ShippedContent, TheBuildListHasTheFixedPositionsAndNamedScenes) {
     // clang-format off
     const struct { const char* name; const char* path; } named[] = {
         {"FreeMap", "scenes/free_map.json"}, {"Night", "scenes/night.json"}, {"Drift", "scenes/drift.json"},
-        {"Stunt", "scenes/stunt.json"}, {"Race", "scenes/coming_soon.json"}};
+        {"Stunt", "scenes/stunt.json"}, {"Race", "scenes/race.json"}};
     // clang-format on
     for (const auto& n : named) {
         int i = game.engine->buildIndexOf(n.name);
@@ -668,7 +668,7 @@ TEST(ScreensPlayed, TheFinishAndFailurePanelsLeadOn) {
 }
 
 TEST(ScreensPlayed, BackButtonsReturnToTheMenu) {
-    for (const char* scene : {"ParkingSelect", "CareerSelect", "CheckpointSelect", "Race"}) {
+    for (const char* scene : {"ParkingSelect", "CareerSelect", "CheckpointSelect", "Spare5"}) {
         Game game;
         // The settings that make an in-car panel show its lever and arrows change nothing here.
         game.engine->prefs().SetInt("manuelGear", 1);
@@ -709,7 +709,7 @@ TEST(ScreensPlayed, EscapeGoesBackFromEveryPanelAndScreen) {
         EXPECT_FALSE(Application::quitRequested()) << "Esc on the quit prompt is its No";
     }
     Game game;
-    ASSERT_TRUE(game.engine->loadSceneNow("Race"));
+    ASSERT_TRUE(game.engine->loadSceneNow("Spare5"));
     game.play(R"({"t": 0.2, "type": "key", "key": "Escape", "down": true})", 0.6);
     EXPECT_EQ(game.sceneName(), "Menu") << "the coming-soon screen goes back to the menu";
 }

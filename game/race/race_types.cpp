@@ -1,0 +1,15 @@
+#include "game/race/race_types.h"
+
+#include "game/race/race_driver.h"
+#include "game/race/race_line.h"
+#include "game/race/race_progress.h"
+
+namespace oto {
+
+void registerRaceTypes() {
+    registerRaceLineType();
+    registerRaceProgressType();
+    registerRaceDriverType();
+}
+
+}  // namespace oto
