@@ -124,6 +124,7 @@ void Manager_Race::Update() {
             countdown -= dt;
             if (countdown <= 0)
                 StartRace();
+            finishes();  // the places on the grid
             break;
         case RaceState::Racing:
             clock += dt;
@@ -262,7 +263,9 @@ void Manager_Race::hud() {
     }
     float metres = 0;
     int side = 0;
-    const bool bend = state != RaceState::Finished && warning == 0 && NextBend(metres, side);
+    // Not while the opening line is up (the guide takes its place when it has gone).
+    const bool bend =
+        state == RaceState::Racing && clock >= guideAfter && warning == 0 && NextBend(metres, side);
     const int packed = bend ? int(std::round(metres / 10.0f)) * 10 * 2 + (side > 0 ? 1 : 0) : -1;
     if (packed != m_shownBend) {
         m_shownBend = packed;
@@ -316,6 +319,7 @@ void registerRaceManagerType() {
         .field("guideRange", &Manager_Race::guideRange)
         .field("guideCurvature", &Manager_Race::guideCurvature)
         .field("shortCutBack", &Manager_Race::shortCutBack)
+        .field("guideAfter", &Manager_Race::guideAfter)
         .field("state", &Manager_Race::state)
         .field("countdown", &Manager_Race::countdown)
         .field("clock", &Manager_Race::clock)

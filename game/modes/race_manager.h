@@ -52,6 +52,7 @@ class Manager_Race : public LevelOutcome {
     float guideRange = 150.0f;      // m ahead the guide looks for the next bend
     float guideCurvature = 0.012f;  // 1/m: a bend sharper than this (radius ~80 m) is worth a word
     float shortCutBack = 10.0f;     // m behind where it left the track that a short-cutter goes back
+    float guideAfter = 3.0f;        // s after GO before the guide shows (the opening line has gone)
 
     // Run-time state.
     RaceState state = RaceState::Countdown;
