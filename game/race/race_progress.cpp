@@ -27,13 +27,22 @@ void RaceProgress::Track() {
     if (!l || !l->valid())
         return;
     float a = 0, lat = 0;
-    nearest = l->Project(transform()->position(), nearest, searchBack, searchAhead, a, lat);
+    const int found = l->Project(transform()->position(), nearest, searchBack, searchAhead, a, lat);
     float step = RaceLine::Step(along, a, l->length);
-    if (const Rigidbody* rb = GetComponent<Rigidbody>())
-        step = std::min(step, glm::length(rb->velocity()) * Time::fixedDeltaTime() * 1.3f + slack);
+    lateral = lat;
+    if (const Rigidbody* rb = GetComponent<Rigidbody>()) {
+        const float most = glm::length(rb->velocity()) * Time::fixedDeltaTime() * 1.3f + slack;
+        if (step > most) {
+            // Farther round than the car has moved: a cut across the infield (or a jump). The
+            // car's place moves on by what it covered only, and stays where the search was.
+            distance += most;
+            along = l->Wrap(along + most);
+            return;
+        }
+    }
+    nearest = found;
     distance += step;
     along = a;
-    lateral = lat;
     if (std::abs(lat) <= l->halfWidth + 2.0f)
         safeAlong = a;
 }

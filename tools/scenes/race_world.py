@@ -76,9 +76,9 @@ def R(name, paint, top, grip, brake, note):
 
 # Grid order: the quickest on pole, the slowest just ahead of the player on the back row.
 RIVALS = [
-    R("Rival_1", "#2F6FD6", 32.0, 7.8, 7.0, "needs a clean race to beat"),
-    R("Rival_2", "#2EC47A", 25.0, 5.0, 5.0, "a careful player beats it"),
-    R("Rival_3", "#F2C230", 20.0, 3.6, 3.5, "a newcomer beats it"),
+    R("Rival_1", "#2F6FD6", 26.0, 5.0, 4.5, "needs a clean race to beat"),
+    R("Rival_2", "#2EC47A", 20.5, 3.3, 3.5, "a careful player beats it"),
+    R("Rival_3", "#F2C230", 16.0, 2.0, 2.5, "a newcomer beats it"),
 ]
 
 
