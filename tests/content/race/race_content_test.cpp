@@ -79,6 +79,10 @@ class RaceSession {
         if (held == down)
             return;
         held = down;
+        if (record)
+            std::fprintf(record, "{\"t\": %.4f, \"type\": \"key\", \"key\": \"%s\", \"down\": %s}\n", time,
+                         k == KeyCode::W ? "W" : k == KeyCode::S ? "S" : k == KeyCode::A ? "A" : "D",
+                         down ? "true" : "false");
         InputEvent e;
         e.kind = InputEvent::Kind::Key;
         e.key = k;
@@ -105,6 +109,8 @@ class RaceSession {
     RaceProgress* progress = nullptr;
     std::vector<RaceDriver*> rivals;
     double time = 0;
+    // Where the keys pressed go as a runner script (--input), to watch the drive in a window.
+    FILE* record = nullptr;
 
   private:
     bool m_held[256] = {};
@@ -283,6 +289,10 @@ PlayerDrive drivePlayer(double grip, double top, double brake) {
             v[i] = std::min(v[i], std::sqrt(v[j] * v[j] + 2 * brake * ds));
         }
     const double maxSteer = s.controller->maxSteerAngle, wheelbase = 2.55;
+    // OTOPARK_RACE_SCRIPT=file: the careful player's keys as a script for `otopark --input`.
+    const char* scriptPath = std::getenv("OTOPARK_RACE_SCRIPT");
+    if (scriptPath && grip == 5.0)
+        s.record = std::fopen(scriptPath, "w");
     int lapsSeen = 0;
     double goAt = -1;
     double side = 0;  // m right of the line the player steers for
@@ -326,6 +336,9 @@ PlayerDrive drivePlayer(double grip, double top, double brake) {
     }
     for (KeyCode k : {KeyCode::W, KeyCode::S, KeyCode::A, KeyCode::D})
         s.key(k, false);
+    if (s.record)
+        std::fclose(s.record);
+    s.record = nullptr;
     out.finished = s.manager->state == RaceState::Finished;
     out.place = s.manager->finishPlace;
     out.seconds = s.time - goAt;
