@@ -226,9 +226,13 @@ void Manager_Race::hud() {
     if (count != m_shownCount) {
         m_shownCount = count;
         show(countdownGroup.get(), count >= 0);
-        if (count >= 0)
+        if (count >= 0) {
             setText(countdownLabel.get(),
                     count ? std::to_string(count) : localizedFormat(LocalizationKeys::raceGo, {}));
+            if (AudioSource* s = source.get())
+                if (const std::shared_ptr<AudioClip>& clip = count ? countClip : goClip)
+                    s->PlayOneShot(clip);
+        }
     }
     const int racers = Racers();
     const int placeNow = std::max(place, 1);
@@ -310,6 +314,9 @@ void registerRaceManagerType() {
         .field("warningGroup", &Manager_Race::warningGroup)
         .field("guideLabel", &Manager_Race::guideLabel)
         .field("guideGroup", &Manager_Race::guideGroup)
+        .field("source", &Manager_Race::source)
+        .field("countClip", &Manager_Race::countClip)
+        .field("goClip", &Manager_Race::goClip)
         .field("resultPanel", &Manager_Race::resultPanel)
         .field("placeLabel", &Manager_Race::placeLabel)
         .field("giveMoney", &Manager_Race::giveMoney)

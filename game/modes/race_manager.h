@@ -7,12 +7,15 @@
 // driving the wrong way brings up a warning, and a short cut across the infield's band puts the car
 // back on the track where it left it. The pause panel's and the result panel's Menu and Restart
 // leave or start again, as on the open maps.
+#include <memory>
 #include <vector>
 
 #include "game/modes/lap_wrong_way.h"
 #include "game/modes/level_outcome.h"
 #include "game/race/race_driver.h"
 #include "game/race/race_progress.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
 #include "platform/ui/text.h"
@@ -40,6 +43,9 @@ class Manager_Race : public LevelOutcome {
     Ref<GameObject> warningGroup;
     Ref<Text> guideLabel;  // the next bend
     Ref<GameObject> guideGroup;
+    // The countdown heard: a beep for each number, another at GO (optional).
+    Ref<AudioSource> source;
+    std::shared_ptr<AudioClip> countClip, goClip;
     // The result panel.
     Ref<GameObject> resultPanel;
     Ref<Text> placeLabel;

@@ -260,7 +260,8 @@ def manager_fields():
             "warningLabel": c + "Warning/Line", "warningGroup": c + "Warning",
             "guideLabel": c + "Guide/Line", "guideGroup": c + "Guide",
             "resultPanel": c + "RaceResult", "placeLabel": c + "RaceResult/Place", "giveMoney": c + "RaceResult/Money",
-            "wrongWay": "Way"}
+            "wrongWay": "Way", "source": "RaceCues", "countClip": "sounds/sensor_beep.wav",
+            "goClip": "sounds/bay_tick.wav"}
 
 
 def race_scene(assets_dir, car_exists, parking):
