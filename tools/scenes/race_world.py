@@ -224,7 +224,8 @@ def hud():
         uc.label("Lap", "", uc.rect((-20, 0), (340, 70), anchor="right"), 44, uc.WHITE, "MiddleRight", bold=True,
                  literal=True),
     ])
-    countdown = uc.node("Countdown", uc.rect((0, 150), (520, 300)), None, [
+    # Over the car, below the opening line.
+    countdown = uc.node("Countdown", uc.rect((0, 40), (520, 300)), None, [
         uc.label("Count", "", uc.stretch(), 220, uc.ORANGE, bold=True, literal=True)])
     warning = uc.node("Warning", uc.rect((0, 200), (1000, 110)), None, [
         uc.node("Back", uc.stretch(), [uc.sliced("rounded_white", (1000, 110), uc.alpha(uc.RED, 0.85), raycast=False)]),
