@@ -176,15 +176,18 @@ def _strings(o):
         yield o
 
 
+# The rivals' paint: the lit shader and gloss of the player's body paint (tools/car/make_car.py's
+# materials/cars/mat.json), in the rival's colour. A material of their own: the garage recolours the
+# player's at run time, and materials are shared by identity.
+PAINT_GLOSS = 0.55
+
+
 def write_rivals(assets_dir):
     with open(os.path.join(assets_dir, CAR_PREFAB), encoding="utf-8") as f:
         car = json.load(f)
-    with open(os.path.join(assets_dir, "materials/cars/mat.json"), encoding="utf-8") as f:
-        paint = json.load(f)
     for rival in RIVALS:
-        p = copy.deepcopy(paint)
-        p["properties"]["_Color"] = rival["paint"]
-        write_text(os.path.join(assets_dir, paint_path(rival)), json.dumps(p, indent=1) + "\n")
+        paint = {"shader": "lit", "properties": {"_Color": rival["paint"], "_Glossiness": PAINT_GLOSS}}
+        write_text(os.path.join(assets_dir, paint_path(rival)), json.dumps(paint, indent=1) + "\n")
         write_text(os.path.join(assets_dir, RIVAL_DIR, rival["name"].lower() + ".json"),
                    json.dumps(rival_prefab(car, rival), indent=1) + "\n")
 

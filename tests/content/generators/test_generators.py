@@ -76,7 +76,7 @@ class SceneGeneratorTest(GeneratorCase):
     TOOL = "tools/scenes/make_scenes.py"
     OWNED = ("prefabs/levels/parking", "meshes/props/parking_levels", "prefabs/levels/career",
              "meshes/props/career_lessons", "meshes/props/career_town", "meshes/open_maps",
-             "materials/open_maps")
+             "materials/open_maps", "prefabs/race", "materials/race")
     # The Parking scene places the car when its prefab is there, as it is in the shipped assets.
     INPUTS = ("prefabs/cars/car_0.json",)
     MUST_WRITE = ("build.json", "scenes/menu.json", "scenes/parking.json", "scenes/parking_select.json",

@@ -462,7 +462,7 @@ TEST(ShippedContent, OnlyTheDrivingScreensCarryTheInCarPanel) {
         });
         if (s.name == "Parking" || s.name == "Ramp" || s.name == "Lap" || s.name == "Free_0" ||
             s.name == "Free_1" || s.name == "FreeMap" || s.name == "Night" || s.name == "Drift" ||
-            s.name == "Stunt")
+            s.name == "Stunt" || s.name == "Race")
             EXPECT_EQ(panels, std::vector<std::string>{"Canvas"}) << s.path;
         else
             EXPECT_TRUE(panels.empty()) << s.path << ": " << (panels.empty() ? "" : panels[0]);
