@@ -228,7 +228,7 @@ def hud():
                  literal=True),
     ])
     # Over the car, below the opening line.
-    countdown = uc.node("Countdown", uc.rect((0, 40), (520, 300)), None, [
+    countdown = uc.node("Countdown", uc.rect((0, 40), (900, 300)), None, [
         uc.label("Count", "", uc.stretch(), 220, uc.ORANGE, bold=True, literal=True)])
     warning = uc.node("Warning", uc.rect((0, 200), (1000, 110)), None, [
         uc.node("Back", uc.stretch(), [uc.sliced("rounded_white", (1000, 110), uc.alpha(uc.RED, 0.85), raycast=False)]),
