@@ -126,6 +126,19 @@ void RaceDriver::traffic(RaceProgress& me, float speedNow, float dt) {
     (void)l;
 }
 
+bool RaceDriver::spotTaken(const RaceProgress& me, const RaceLine& l) const {
+    // Where PutOnLine would put the car: not into another one standing there.
+    const Vector3 dir = l.DirectionAt(me.safeAlong);
+    const Vector3 spot = l.PointAt(me.safeAlong) + Vector3(dir.z, 0, -dir.x) * laneOffset;
+    for (const Ref<RaceProgress>& ref : m_field)
+        if (const RaceProgress* other = ref.get()) {
+            const Vector3 d = other->transform()->position() - spot;
+            if (d.x * d.x + d.z * d.z < clearance * clearance)
+                return true;
+        }
+    return false;
+}
+
 void RaceDriver::drive(VehicleController& vc, RaceProgress& me, const RaceLine& l, float dt) {
     const Transform* t = transform();
     const float speedNow = vc.speed();
@@ -149,7 +162,7 @@ void RaceDriver::drive(VehicleController& vc, RaceProgress& me, const RaceLine& 
         troubleFor += dt;
     else
         troubleFor = std::max(0.0f, troubleFor - dt);
-    if (troubleFor >= resetSeconds) {
+    if (troubleFor >= resetSeconds && !spotTaken(me, l)) {
         me.PutOnLine(0.0f, laneOffset);
         lateral = lateralTarget = laneOffset;
         troubleFor = stuckFor = reverseFor = 0;
@@ -226,6 +239,7 @@ void registerRaceDriverType() {
         .field("reverseSeconds", &RaceDriver::reverseSeconds)
         .field("offTrack", &RaceDriver::offTrack)
         .field("resetSeconds", &RaceDriver::resetSeconds)
+        .field("clearance", &RaceDriver::clearance)
         .field("hold", &RaceDriver::hold)
         .field("state", &RaceDriver::state)
         .field("vehicle", &RaceDriver::vehicle)

@@ -46,6 +46,7 @@ class RaceDriver : public Component {
     float reverseSeconds = 1.4f;  // s it backs off for
     float offTrack = 9.0f;        // m off the line that is off the track
     float resetSeconds = 7.0f;    // s in trouble (stuck, off the track, the wrong way) before a reset
+    float clearance = 6.0f;       // m: the reset waits while another car stands this near the spot
 
     // Held on the grid until the race starts: brakes on, no gas.
     bool hold = true;
@@ -79,6 +80,7 @@ class RaceDriver : public Component {
   private:
     void drive(VehicleController& vc, RaceProgress& me, const RaceLine& l, float dt);
     void traffic(RaceProgress& me, float speedNow, float dt);
+    bool spotTaken(const RaceProgress& me, const RaceLine& l) const;
     std::vector<Ref<RaceProgress>> m_field;  // the other cars of the race
 };
 

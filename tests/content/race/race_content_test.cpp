@@ -81,7 +81,10 @@ class RaceSession {
         held = down;
         if (record)
             std::fprintf(record, "{\"t\": %.4f, \"type\": \"key\", \"key\": \"%s\", \"down\": %s}\n", time,
-                         k == KeyCode::W ? "W" : k == KeyCode::S ? "S" : k == KeyCode::A ? "A" : "D",
+                         k == KeyCode::W   ? "W"
+                         : k == KeyCode::S ? "S"
+                         : k == KeyCode::A ? "A"
+                                           : "D",
                          down ? "true" : "false");
         InputEvent e;
         e.kind = InputEvent::Kind::Key;
@@ -201,7 +204,7 @@ TEST(RaceContent, TheCountdownHoldsEveryCarUntilGoEvenWithTheGasDown) {
     EXPECT_GT(s.controller->speed(), 3.0f) << "the player's gas drives once the race is on";
 }
 
-TEST(RaceContent, ARivalStuckAgainstTheBarrierBacksOffAndRejoinsTheRace) {
+TEST(RaceContent, ARivalStuckAgainstTheBarrierBacksOffAndOneOnItsRoofIsPutBackOnTheLine) {
     RaceSession s;
     ASSERT_TRUE(s.whole()) << logText();
     s.seconds(5.0);
@@ -223,6 +226,23 @@ TEST(RaceContent, ARivalStuckAgainstTheBarrierBacksOffAndRejoinsTheRace) {
     EXPECT_GT(p->distance - from, 60.0f) << "and on its way round";
     const Vector3 nose = stuck->transform()->forward();
     EXPECT_GT(Vec3::Dot(Vector3(nose.x, 0, nose.z), s.line->DirectionAt(p->along)), 0.7f) << "the right way";
+
+    // On its roof a little way ahead on the track, backing off gets it nowhere: the last resort
+    // puts it back on the line, on its wheels.
+    RaceDriver* rolled = s.rivals[1];
+    Rigidbody* rolledBody = rolled->GetComponent<Rigidbody>();
+    RaceProgress* rp = rolled->GetComponent<RaceProgress>();
+    const int resetsBefore = rolled->resets;
+    const Vector3 at = s.line->PointAt(rp->along + 30.0f);
+    rolledBody->setPosition({at.x, 1.0f, at.z});
+    rolledBody->setRotation(Quat::Euler(0, 0, 180));
+    rolledBody->setVelocity({0, 0, 0});
+    rolledBody->setAngularVelocity({0, 0, 0});
+    s.seconds(rolled->resetSeconds + 3.0);
+    EXPECT_EQ(rolled->resets, resetsBefore + 1) << "put back once";
+    EXPECT_GT(rolled->transform()->up().y, 0.9f) << "on its wheels";
+    EXPECT_LT(std::abs(rp->lateral), 3.0f) << "on the line";
+    EXPECT_EQ(rolled->state, RaceDriverState::Driving);
 }
 
 TEST(RaceContent, AShortCutPutsThePlayerBackAndDrivingTheWrongWayWarns) {
