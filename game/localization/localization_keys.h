@@ -48,6 +48,7 @@ inline constexpr const char* racePlace1 = "race.place_1";
 inline constexpr const char* racePlace2 = "race.place_2";
 inline constexpr const char* racePlace3 = "race.place_3";
 inline constexpr const char* racePlace4 = "race.place_4";
+inline constexpr const char* raceTime = "race.time";
 
 inline constexpr std::array kUsedByCode{thousands,
                                         driftPoints,
@@ -89,6 +90,7 @@ inline constexpr std::array kUsedByCode{thousands,
                                         racePlace1,
                                         racePlace2,
                                         racePlace3,
-                                        racePlace4};
+                                        racePlace4,
+                                        raceTime};
 
 }  // namespace oto::LocalizationKeys

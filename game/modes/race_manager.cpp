@@ -98,6 +98,13 @@ void Manager_Race::StartRace() {
             driver->hold = false;
 }
 
+std::string Manager_Race::RaceTime(float seconds) {
+    const int tenths = int(std::lround(std::max(0.0f, seconds) * 10.0f));
+    const int s = tenths / 10;
+    return std::to_string(s / 60) + ":" + (s % 60 < 10 ? "0" : "") + std::to_string(s % 60) + "." +
+           std::to_string(tenths % 10);
+}
+
 int Manager_Race::PrizeFor(int finishedPlace) const {
     if (prizes.empty() || finishedPlace < 1)
         return 0;
@@ -170,6 +177,9 @@ void Manager_Race::playerFinished() {
     static const char* const placeKeys[] = {LocalizationKeys::racePlace1, LocalizationKeys::racePlace2,
                                             LocalizationKeys::racePlace3, LocalizationKeys::racePlace4};
     setText(placeLabel.get(), localizedFormat(placeKeys[std::clamp(finishPlace, 1, 4) - 1], {}));
+    if (playerProgress)
+        setText(timeLabel.get(),
+                localizedFormat(LocalizationKeys::raceTime, {RaceTime(playerProgress->finishTime)}));
     show(resultPanel.get(), true);
     if (!paid) {
         paid = true;
@@ -319,6 +329,7 @@ void registerRaceManagerType() {
         .field("goClip", &Manager_Race::goClip)
         .field("resultPanel", &Manager_Race::resultPanel)
         .field("placeLabel", &Manager_Race::placeLabel)
+        .field("timeLabel", &Manager_Race::timeLabel)
         .field("giveMoney", &Manager_Race::giveMoney)
         .field("wrongWay", &Manager_Race::wrongWay)
         .field("wrongWaySeconds", &Manager_Race::wrongWaySeconds)

@@ -8,6 +8,7 @@
 // back on the track where it left it. The pause panel's and the result panel's Menu and Restart
 // leave or start again, as on the open maps.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/modes/lap_wrong_way.h"
@@ -49,6 +50,7 @@ class Manager_Race : public LevelOutcome {
     // The result panel.
     Ref<GameObject> resultPanel;
     Ref<Text> placeLabel;
+    Ref<Text> timeLabel;  // the player's race time, "Time 2:45.3"
     Ref<Text> giveMoney;
     // The lap mode's heading check along the circuit; switched off in the scene, the manager asks it
     // (a wrong way in a race warns rather than ends it).
@@ -79,6 +81,8 @@ class Manager_Race : public LevelOutcome {
 
     // GO: the cars are let go and the clock runs.
     void StartRace();
+    // A race time as minutes, seconds and tenths: 165.34 s -> "2:45.3".
+    static std::string RaceTime(float seconds);
     // The prize of a 1-based place.
     int PrizeFor(int finishedPlace) const;
     // The field's standings now, the player's car first.

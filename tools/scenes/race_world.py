@@ -246,8 +246,9 @@ def result_panel():
         uc.dim_layer(),
         uc.card("Card", (1200, 800), (0, -10)),
         uc.label("Title", "race.result_title", uc.rect((0, 300), (900, 100)), 72, uc.WHITE, bold=True),
-        uc.label("Place", "", uc.rect((0, 170), (1000, 110)), 80, uc.ORANGE, bold=True, literal=True),
-        uc.label("RewardTitle", "race.prize", uc.rect((0, 50), (600, 50)), 34, uc.GREY),
+        uc.label("Place", "", uc.rect((0, 190), (1000, 110)), 80, uc.ORANGE, bold=True, literal=True),
+        uc.label("Time", "", uc.rect((0, 112), (700, 50)), 38, uc.WHITE, literal=True),
+        uc.label("RewardTitle", "race.prize", uc.rect((0, 45), (600, 50)), 34, uc.GREY),
         uc.picture("Coin", "coin", uc.rect((-80, -15), (76, 76))),
         uc.label("Money", "0", uc.rect((110, -15), (220, 80)), 56, uc.ORANGE, "MiddleLeft", bold=True, literal=True),
         ui_hud.round_button("Menu", (-220, -230), "btn_menu", call("Menu"), "level.menu"),
@@ -263,7 +264,8 @@ def manager_fields():
             "countdownLabel": c + "Countdown/Count", "countdownGroup": c + "Countdown",
             "warningLabel": c + "Warning/Line", "warningGroup": c + "Warning",
             "guideLabel": c + "Guide/Line", "guideGroup": c + "Guide",
-            "resultPanel": c + "RaceResult", "placeLabel": c + "RaceResult/Place", "giveMoney": c + "RaceResult/Money",
+            "resultPanel": c + "RaceResult", "placeLabel": c + "RaceResult/Place",
+            "timeLabel": c + "RaceResult/Time", "giveMoney": c + "RaceResult/Money",
             "wrongWay": "Way", "source": "RaceCues", "countClip": "sounds/sensor_beep.wav",
             "goClip": "sounds/bay_tick.wav"}
 

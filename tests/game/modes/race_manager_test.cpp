@@ -32,7 +32,7 @@ struct RaceFixture {
     RaceProgress* rivals[3] = {};
     RaceDriver* drivers[3] = {};
     GameObject *result = nullptr, *warning = nullptr, *countdown = nullptr, *controls = nullptr;
-    Text *position = nullptr, *lap = nullptr, *count = nullptr, *money = nullptr;
+    Text *position = nullptr, *lap = nullptr, *count = nullptr, *money = nullptr, *time = nullptr;
 
     RaceFixture() {
         registerUiTypes();
@@ -72,6 +72,7 @@ struct RaceFixture {
         m->resultPanel = result = GameObject::Create("RaceResult");
         m->giveMoney = money = label("Money");
         m->placeLabel = label("Place");
+        m->timeLabel = time = label("Time");
         m->Control = controls = GameObject::Create("Control");
         engine.frame();  // Start
     }
@@ -153,6 +154,9 @@ TEST(ManagerRace, TheFinishPaysThePrizeOfThePlaceOnceAndShowsTheResult) {
         EXPECT_EQ(f.m->prize, prize);
         EXPECT_EQ(f.money->text, std::to_string(prize));
         EXPECT_EQ(Prefs::GetInt("money", 0), kStartMoney + prize);
+        EXPECT_FLOAT_EQ(f.player->finishTime, f.m->clock) << "the race clock when the line was crossed";
+        EXPECT_NEAR(f.m->clock, 0.2f + 0.5f + 2 / 60.0f, 0.02f) << "seconds since GO";
+        EXPECT_FALSE(f.time->text.empty()) << "the race time on the panel";
         // The others finish, the player drives on over the line again: nothing more is paid.
         for (RaceProgress* r : f.rivals)
             f.travelled(r, end + 50);
@@ -162,6 +166,16 @@ TEST(ManagerRace, TheFinishPaysThePrizeOfThePlaceOnceAndShowsTheResult) {
         EXPECT_EQ(f.m->finishPlace, place);
         EXPECT_EQ(f.m->finishers, 4);
     }
+}
+
+TEST(ManagerRace, ARaceTimeReadsAsMinutesSecondsAndTenths) {
+    // clang-format off
+    const struct { float seconds; const char* text; } cases[] = {
+        {0, "0:00.0"}, {9.96f, "0:10.0"}, {61.04f, "1:01.0"}, {165.34f, "2:45.3"}, {-3, "0:00.0"}, {600.05f, "10:00.1"},
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(Manager_Race::RaceTime(c.seconds), c.text) << c.seconds;
 }
 
 TEST(ManagerRace, AShortCutPutsTheCarBackAndWarnsAndAKnockEndsNothing) {
