@@ -280,6 +280,12 @@ def race_scene(assets_dir, car_exists, parking):
                                  car_components=[{"type": "RaceProgress"}], manager_fields=manager_fields(),
                                  far=650)
     scene["_note"] = NOTE
+    # The mirror makes way for the result panel as it does for the pause panel.
+    for obj in scene["objects"]:
+        if obj.get("name") == "Cues":
+            for comp in obj["components"]:
+                if comp["type"] == "MirrorUnderPanels":
+                    comp["panels"] = comp["panels"] + ["Canvas/RaceResult"]
     # The prize counts up on the result panel with the level's finish sounds.
     scene["objects"].append({"name": "RaceCues", "components": [
         {"type": "AudioSource", "playOnAwake": False, "volume": 0.9, "spatialBlend": 0},
