@@ -99,7 +99,6 @@ void RaceDriver::FixedUpdate() {
 
 void RaceDriver::traffic(RaceProgress& me, float speedNow, float dt) {
     passFor = std::max(0.0f, passFor - dt);
-    const RaceLine* l = line.get();
     const float room = std::max(0.0f, maxOffset);
     for (const Ref<RaceProgress>& ref : m_field) {
         const RaceProgress* other = ref.get();
@@ -123,7 +122,6 @@ void RaceDriver::traffic(RaceProgress& me, float speedNow, float dt) {
         lateralTarget = laneOffset;
     const float stepMax = laneChangeSpeed * dt;
     lateral += std::clamp(lateralTarget - lateral, -stepMax, stepMax);
-    (void)l;
 }
 
 bool RaceDriver::spotTaken(const RaceProgress& me, const RaceLine& l) const {

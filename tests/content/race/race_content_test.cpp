@@ -130,12 +130,6 @@ bool timesWanted() {
     return std::getenv("OTOPARK_RACE_TIMES") != nullptr;
 }
 
-// The seconds at which each car of `cars` crossed the line at the end of each lap, by watching its
-// laps done every frame until all have finished (or `limit` seconds have passed).
-struct Laps {
-    std::vector<std::vector<double>> at;  // per car
-};
-
 TEST(RaceContent, TheRivalsDriveThreeLapsOnTheirOwnInTheOrderOfTheirPace) {
     RaceSession s;
     ASSERT_TRUE(s.whole()) << logText();
