@@ -269,6 +269,96 @@ TEST(OpenMapsRun, TheStuntParksPiecesAreTakenWithHeldGas) {
     }
 }
 
+// The car where a run ended: its pose and its speed over the ground.
+struct CarState {
+    double x = 0, y = 0, z = 0, pitch = 0, heading = 0, roll = 0, speed = 0;
+    bool found = false;
+};
+
+CarState carState(const Json& dump) {
+    CarState s;
+    const Json* car = dump.is_discarded() ? nullptr : object(dump, "Car_0 (1)");
+    const Json* body = car ? component(dump, "Car_0 (1)", "Rigidbody") : nullptr;
+    if (!car || !body)
+        return s;
+    s.found = true;
+    s.x = (*car)["position"][0].get<double>();
+    s.y = (*car)["position"][1].get<double>();
+    s.z = (*car)["position"][2].get<double>();
+    s.pitch = signedAngle((*car)["rotation"][0].get<double>());
+    s.heading = (*car)["rotation"][1].get<double>();
+    s.roll = signedAngle((*car)["rotation"][2].get<double>());
+    const Json& v = (*body)["fields"]["velocity"];
+    s.speed = std::hypot(v[0].get<double>(), v[2].get<double>());
+    return s;
+}
+
+// Every jump of the free map and the stunt park, and the park's kickers and platform, driven at
+// straight on the way a player does it: the car put down on the line through the middle of the
+// piece, a run-up long enough for the speed wanted, and the gas held to the end. Where the run-up
+// ends, a first run stops the clock and checks the car is at the foot at that speed; a second
+// lets it go over and land, and the car must come out straight (no slew, no roll) and still going:
+// a body that catches on the ramp stops dead or spins.
+TEST(OpenMapsRun, EveryJumpIsLeftStraightAndLandedOnItsWheelsAtEverySpeed) {
+    // Held gas from a standstill (pressed at 0.5 s): seconds, metres covered, m/s reached, on flat
+    // ground. The car then stands 1.5 m more before the foot, so the clock stops just short of it.
+    // clang-format off
+    const struct { double seconds, metres, speed; } runUps[] = {
+        {2.25, 4.39, 5.09}, {3.5, 12.86, 8.4}, {5.0, 27.97, 11.67}, {6.5, 47.45, 14.23},
+        {8.5, 78.52, 16.71}, {11.5, 132.36, 18.97}, {15.5, 211.5, 20.4}};
+    // The foot of each piece, the way it faces, how far beyond the foot the car must come, the
+    // longest run-up there is room for (m), and the seconds to watch it after the foot.
+    const struct { const char* scene; const char* piece; double x, z, heading, beyond, room, after; } pieces[] = {
+        {"FreeMap", "jump 1",        370, 160,   0, 25, 230, 4}, {"FreeMap", "jump 2",  392, 205, 0, 25, 230, 4},
+        {"Stunt",   "small jump",    -40, -60,   0, 20,  55, 3}, {"Stunt", "medium jump", 0, -50, 0, 20, 55, 3},
+        {"Stunt",   "big jump",       40, -60,   0, 20,  55, 3}, {"Stunt", "kicker 1",  -80, -20, 90, 10, 38, 3},
+        {"Stunt",   "kicker 2",       80, -20, 270, 10,  38, 3}, {"Stunt", "kicker 3",  -20,  40, 45, 10, 60, 3},
+        {"Stunt",   "platform",        0,  10,   0, 14,  19, 3}};
+    // clang-format on
+    TempDir dir;
+    for (const auto& p : pieces) {
+        const double h = p.heading * M_PI / 180.0;
+        const double fx = std::sin(h), fz = std::cos(h);
+        for (const auto& r : runUps) {
+            const double back = r.metres + 1.5;
+            if (back > p.room)
+                continue;
+            char script[256];
+            std::snprintf(
+                script, sizeof script,
+                "{\"t\": 0.3, \"type\": \"set\", \"path\": \"Car_0 (1)\", \"position\": [%.3f, 0.3, "
+                "%.3f], \"rotation\": [0, %g, 0]}\n"
+                "{\"t\": 0.5, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n",
+                p.x - fx * back, p.z - fz * back, p.heading);
+            const std::string what =
+                std::string(p.scene) + " " + p.piece + " at " + std::to_string(r.speed) + " m/s";
+            const std::string args = std::string("--scene ") + p.scene + " --lean --seconds ";
+            int status = -1;
+            const CarState foot = carState(run(dir, args + std::to_string(r.seconds), script, status));
+            ASSERT_EQ(status, 0) << what;
+            ASSERT_TRUE(foot.found) << what;
+            const double toFoot = (p.x - foot.x) * fx + (p.z - foot.z) * fz;
+            EXPECT_GT(toFoot, 0.0) << what << ": the run-up ends before the foot";
+            EXPECT_LT(toFoot, 4.0) << what << ": the run-up ends at the foot";
+            EXPECT_GT(foot.speed, r.speed - 0.5) << what << ": the speed at the foot";
+
+            const CarState end =
+                carState(run(dir, args + std::to_string(r.seconds + p.after), script, status));
+            ASSERT_EQ(status, 0) << what;
+            ASSERT_TRUE(end.found) << what;
+            const double along = (end.x - p.x) * fx + (end.z - p.z) * fz;
+            const double across = (end.x - p.x) * fz - (end.z - p.z) * fx;
+            EXPECT_GT(along, p.beyond) << what << ": over the piece";
+            EXPECT_LT(std::fabs(across), 1.0 + 0.08 * along) << what << ": straight on";
+            EXPECT_LT(std::fabs(signedAngle(end.heading - p.heading)), 10.0) << what << ": not slewed round";
+            EXPECT_LT(std::fabs(end.roll), 10.0) << what << ": not rolled";
+            EXPECT_LT(std::fabs(end.pitch), 15.0) << what << ": on its wheels";
+            EXPECT_LT(end.y, 3.0) << what;
+            EXPECT_GT(end.speed, 0.6 * foot.speed) << what << ": still going, not caught on the ramp";
+        }
+    }
+}
+
 TEST(OpenMapsRun, TheGasDrivesOffOnEveryOpenMapAndFromEverySpawnPoint) {
     TempDir dir;
     int status = -1;
