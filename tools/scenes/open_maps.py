@@ -764,10 +764,19 @@ def tcs_buttons(manager):
     return [off, on]
 
 
+# The drift score's magnification: the car's VehicleAudio pops the label in at 18 px and swells it to
+# 38 px, in the label's own units; drawn DRIFT_SCALE times that, the score comes up at 45 reference
+# px and holds at 95, big enough to read at a glance on a phone while the car slides.
+DRIFT_SCALE = 2.5
+
+
 def drift_label():
-    """The drift score over the road under the mirror (the car's VehicleAudio writes and sizes it)."""
-    return uc.label("DriftPoints", "", uc.rect((0, -330), (900, 110), anchor="top"), 38, uc.ORANGE, bold=True,
-                    active=False, literal=True)
+    """The drift score over the road just under the mirror (the car's VehicleAudio writes and sizes
+    it). Its box, in the label's units, fits "PUAN: 99999" at the full size."""
+    label = uc.label("DriftPoints", "", uc.rect((0, -250), (480, 64), anchor="top"), 38, uc.ORANGE, bold=True,
+                     active=False, literal=True)
+    label["transform"]["scale"] = [DRIFT_SCALE, DRIFT_SCALE, 1]
+    return label
 
 
 def open_scene(parking, name, manager, world, start, speed, line_key, level_select=False, extra_hud=(),

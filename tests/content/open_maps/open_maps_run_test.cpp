@@ -198,6 +198,14 @@ TEST(OpenMapsRun, AHeldSlideOnThePadShowsTheDriftScore) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ((*text)["fields"]["text"].get<std::string>().rfind("POINT: ", 0), 0u)
         << (*text)["fields"]["text"];
+    // Over a second into the score it is drawn big, to be read at a glance on a phone: its letters
+    // on the 1080 px high screen (the font size in the label's units times the label's scale).
+    const Json* rect = component(d, "Canvas/DriftPoints", "RectTransform");
+    ASSERT_NE(rect, nullptr);
+    const double shownHigh = (*object(d, "Canvas/DriftPoints"))["screenRect"][3].get<double>();
+    const double letters = (*text)["fields"]["fontSize"].get<double>() * shownHigh /
+                           (*rect)["fields"]["sizeDelta"][1].get<double>();
+    EXPECT_GT(letters, 85.0);
 }
 
 // Eight seconds of held gas from the start: how far along the way the car faced, and that it is on
