@@ -495,8 +495,14 @@ def free_world(assets_dir):
     for d, t in districts_cached():
         t.write_assets(assets_dir)
         root = t.static_objects(zone_component=None)[0]
-        # No traffic on the free map, so no red-light zones either.
+        # No traffic on the free map, so no red-light zones either; the lights still cycle, as a
+        # town's lights do, switching only their lamps (under this district's object).
         root["children"] = [c for c in root["children"] if c["name"] != "RedLightZones"]
+        for light in [c for c in root["children"] if c["name"] == "Lights"][0]["children"]:
+            for a in light["components"][0]["approaches"]:
+                a.pop("zone")
+                for colour in ("red", "amber", "green"):
+                    a[colour] = "District_%d/%s" % (d["variant"], a[colour])
         ox, oz = d["at"]
         objs.append({"name": "District_%d" % d["variant"], "transform": {"position": [num(ox), 0, num(oz)]},
                      "children": [root]})

@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -364,6 +366,59 @@ TEST(OpenMapsRun, EveryJumpIsLeftStraightAndLandedOnItsWheelsAtEverySpeed) {
             EXPECT_LT(end.y, 3.0) << what;
             EXPECT_GT(end.speed, 0.6 * foot.speed) << what << ": still going, not caught on the ramp";
         }
+    }
+}
+
+// The towns' traffic lights work wherever the towns are: in a checkpoint run (no traffic, no road
+// rules) and on the free map (no traffic at all) as in the lessons (the first run plays in the
+// second town, and the first town stands for itself in a lesson). Sampled every two seconds over a
+// whole cycle, every approach of every junction shows one colour at a time, shows each colour in
+// turn, and no two approaches of a junction are green together.
+TEST(OpenMapsRun, TheTownsTrafficLightsCycleInCheckpointRunsAndOnTheFreeMap) {
+    // clang-format off
+    const struct { const char* what; const char* args; const char* script; double from; } cases[] = {
+        {"free map", "--scene FreeMap", "", 1.0},
+        {"checkpoint run 1 (the second town)", "--scene CheckpointSelect",
+         "{\"t\": 0.5, \"type\": \"click\", \"path\": \"Canvas/Levels/1\"}\n", 10.0},
+        {"lesson 2 (the first town)", "--scene Free_0 --level 2", "", 1.0}};
+    // clang-format on
+    const char* colours[] = {"Red", "Amber", "Green"};
+    TempDir dir;
+    for (const auto& c : cases) {
+        // approach ("…/SignalLamps/<junction>/<approach>") → the colours it showed
+        std::map<std::string, std::set<std::string>> seen;
+        for (double t = c.from; t < c.from + 60.0; t += 2.0) {
+            int status = -1;
+            Json d =
+                run(dir, std::string(c.args) + " --lean --seconds " + std::to_string(t), c.script, status);
+            ASSERT_EQ(status, 0) << c.what;
+            ASSERT_FALSE(d.is_discarded()) << c.what;
+            std::map<std::string, std::vector<std::string>> lit;  // approach → colours lit now
+            for (const Json& o : d["objects"]) {
+                const std::string path = o["path"];
+                const size_t at = path.find("/SignalLamps/");
+                const size_t last = path.rfind('/');
+                if (at == std::string::npos || std::count(path.begin() + at, path.end(), '/') != 4)
+                    continue;
+                const std::string approach = path.substr(0, last), colour = path.substr(last + 1);
+                lit[approach];
+                if (o["activeInHierarchy"].get<bool>())
+                    lit[approach].push_back(colour);
+            }
+            ASSERT_FALSE(lit.empty()) << c.what << ": the town's lights";
+            std::map<std::string, int> greens;  // junction → approaches at green
+            for (const auto& [approach, on] : lit) {
+                ASSERT_EQ(on.size(), 1u) << c.what << " at " << t << " s: " << approach;
+                seen[approach].insert(on[0]);
+                if (on[0] == "Green")
+                    ++greens[approach.substr(0, approach.rfind('/'))];
+            }
+            for (const auto& [junction, n] : greens)
+                EXPECT_EQ(n, 1) << c.what << " at " << t << " s: " << junction;
+        }
+        for (const auto& [approach, shown] : seen)
+            for (const char* colour : colours)
+                EXPECT_EQ(shown.count(colour), 1u) << c.what << ": " << approach << " never " << colour;
     }
 }
 
