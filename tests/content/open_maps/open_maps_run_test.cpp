@@ -304,18 +304,19 @@ CarState carState(const Json& dump) {
 }
 
 // Every jump of the free map and the stunt park, and the park's kickers and platform, driven at
-// straight on the way a player does it: the car put down on the line through the middle of the
-// piece, a run-up long enough for the speed wanted, and the gas held to the end. Where the run-up
-// ends, a first run stops the clock and checks the car is at the foot at that speed; a second
-// lets it go over and land, and the car must come out straight (no slew, no roll) and still going:
-// a body that catches on the ramp stops dead or spins.
+// straight on (and the fast run-ups a little askew) the way a player does it: the car put down on the line
+// through the middle of the piece, a run-up long enough for the speed wanted, and the gas held to the end.
+// Where the run-up ends, a first run stops the clock and checks the car is at the foot at that speed; a
+// second lets it go over and land, and the car must come out straight (no slew, no roll) and still going: a
+// body that catches on the ramp stops dead or spins.
 TEST(OpenMapsRun, EveryJumpIsLeftStraightAndLandedOnItsWheelsAtEverySpeed) {
     // Held gas from a standstill (pressed at 0.5 s): seconds, metres covered, m/s reached, on flat
     // ground. The car then stands 1.5 m more before the foot, so the clock stops just short of it.
     // clang-format off
     const struct { double seconds, metres, speed; } runUps[] = {
         {2.25, 4.39, 5.09}, {3.5, 12.86, 8.4}, {5.0, 27.97, 11.67}, {6.5, 47.45, 14.23},
-        {8.5, 78.52, 16.71}, {11.5, 132.36, 18.97}, {15.5, 211.5, 20.4}};
+        {8.5, 78.52, 16.71}, {9.5, 95.69, 17.62}, {10.5, 113.69, 18.37}, {11.5, 132.36, 18.97},
+        {15.5, 211.5, 20.4}};
     // The foot of each piece, the way it faces, how far beyond the foot the car must come, the
     // longest run-up there is room for (m), and the seconds to watch it after the foot.
     const struct { const char* scene; const char* piece; double x, z, heading, beyond, room, after; } pieces[] = {
@@ -333,38 +334,49 @@ TEST(OpenMapsRun, EveryJumpIsLeftStraightAndLandedOnItsWheelsAtEverySpeed) {
             const double back = r.metres + 1.5;
             if (back > p.room)
                 continue;
-            char script[256];
-            std::snprintf(
-                script, sizeof script,
-                "{\"t\": 0.3, \"type\": \"set\", \"path\": \"Car_0 (1)\", \"position\": [%.3f, 0.3, "
-                "%.3f], \"rotation\": [0, %g, 0]}\n"
-                "{\"t\": 0.5, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n",
-                p.x - fx * back, p.z - fz * back, p.heading);
-            const std::string what =
-                std::string(p.scene) + " " + p.piece + " at " + std::to_string(r.speed) + " m/s";
-            const std::string args = std::string("--scene ") + p.scene + " --lean --seconds ";
-            int status = -1;
-            const CarState foot = carState(run(dir, args + std::to_string(r.seconds), script, status));
-            ASSERT_EQ(status, 0) << what;
-            ASSERT_TRUE(foot.found) << what;
-            const double toFoot = (p.x - foot.x) * fx + (p.z - foot.z) * fz;
-            EXPECT_GT(toFoot, 0.0) << what << ": the run-up ends before the foot";
-            EXPECT_LT(toFoot, 4.0) << what << ": the run-up ends at the foot";
-            EXPECT_GT(foot.speed, r.speed - 0.5) << what << ": the speed at the foot";
+            // A player seldom lines up exactly: the fast run-ups come a couple of degrees askew too,
+            // aimed at the middle of the foot.
+            for (double skew : {0.0, -2.0, 2.0}) {
+                if (skew != 0 && r.speed < 16)
+                    continue;
+                const double way = p.heading + skew;
+                const double wx = std::sin(way * M_PI / 180.0), wz = std::cos(way * M_PI / 180.0);
+                char script[256];
+                std::snprintf(
+                    script, sizeof script,
+                    "{\"t\": 0.3, \"type\": \"set\", \"path\": \"Car_0 (1)\", \"position\": [%.3f, 0.3, "
+                    "%.3f], \"rotation\": [0, %g, 0]}\n"
+                    "{\"t\": 0.5, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n",
+                    p.x - wx * back, p.z - wz * back, way);
+                const std::string what = std::string(p.scene) + " " + p.piece + " at " +
+                                         std::to_string(r.speed) + " m/s, " + std::to_string(skew) +
+                                         " degrees askew";
+                const std::string args = std::string("--scene ") + p.scene + " --lean --seconds ";
+                int status = -1;
+                const CarState foot = carState(run(dir, args + std::to_string(r.seconds), script, status));
+                ASSERT_EQ(status, 0) << what;
+                ASSERT_TRUE(foot.found) << what;
+                const double toFoot = (p.x - foot.x) * fx + (p.z - foot.z) * fz;
+                EXPECT_GT(toFoot, 0.0) << what << ": the run-up ends before the foot";
+                EXPECT_LT(toFoot, 4.0) << what << ": the run-up ends at the foot";
+                EXPECT_GT(foot.speed, r.speed - 0.5) << what << ": the speed at the foot";
 
-            const CarState end =
-                carState(run(dir, args + std::to_string(r.seconds + p.after), script, status));
-            ASSERT_EQ(status, 0) << what;
-            ASSERT_TRUE(end.found) << what;
-            const double along = (end.x - p.x) * fx + (end.z - p.z) * fz;
-            const double across = (end.x - p.x) * fz - (end.z - p.z) * fx;
-            EXPECT_GT(along, p.beyond) << what << ": over the piece";
-            EXPECT_LT(std::fabs(across), 1.0 + 0.08 * along) << what << ": straight on";
-            EXPECT_LT(std::fabs(signedAngle(end.heading - p.heading)), 10.0) << what << ": not slewed round";
-            EXPECT_LT(std::fabs(end.roll), 10.0) << what << ": not rolled";
-            EXPECT_LT(std::fabs(end.pitch), 15.0) << what << ": on its wheels";
-            EXPECT_LT(end.y, 3.0) << what;
-            EXPECT_GT(end.speed, 0.6 * foot.speed) << what << ": still going, not caught on the ramp";
+                const CarState end =
+                    carState(run(dir, args + std::to_string(r.seconds + p.after), script, status));
+                ASSERT_EQ(status, 0) << what;
+                ASSERT_TRUE(end.found) << what;
+                const double along = (end.x - p.x) * wx + (end.z - p.z) * wz;
+                const double across = (end.x - p.x) * wz - (end.z - p.z) * wx;
+                EXPECT_GT(along, p.beyond) << what << ": over the piece";
+                if (skew == 0) {  // askew, the landing may carry the car off a little wider
+                    EXPECT_LT(std::fabs(across), 1.0 + 0.08 * along) << what << ": straight on";
+                }
+                EXPECT_LT(std::fabs(signedAngle(end.heading - way)), 10.0) << what << ": not slewed round";
+                EXPECT_LT(std::fabs(end.roll), 10.0) << what << ": not rolled";
+                EXPECT_LT(std::fabs(end.pitch), 15.0) << what << ": on its wheels";
+                EXPECT_LT(end.y, 3.0) << what;
+                EXPECT_GT(end.speed, 0.6 * foot.speed) << what << ": still going, not caught on the ramp";
+            }
         }
     }
 }
