@@ -29,6 +29,10 @@ void checkpoint_menu::Start() {
     }
     if (GameObject* h = hud.get())
         h->SetActive(true);
+    if (GameObject* t = lessonTip.get())
+        t->SetActive(false);
+    if (GameObject* t = runTip.get())
+        t->SetActive(true);
 }
 
 void checkpoint_menu::Update() {
@@ -119,6 +123,8 @@ void registerCheckpointMenuTypes() {
         .field("cam_Mirror", &checkpoint_menu::cam_Mirror)
         .field("image_Mirror", &checkpoint_menu::image_Mirror)
         .field("hud", &checkpoint_menu::hud)
+        .field("lessonTip", &checkpoint_menu::lessonTip)
+        .field("runTip", &checkpoint_menu::runTip)
         .field("updateCheck", &checkpoint_menu::updateCheck)
         .field("levelMoney", &checkpoint_menu::levelMoney)
         .field("collectedKey", &checkpoint_menu::collectedKey)

@@ -29,7 +29,9 @@ class checkpoint_menu : public LevelOutcome {
     Ref<Button> win, bonus;    // the finish panel's extra-reward buttons
     Ref<Text> giveMoney;       // shows the reward paid
     Ref<GameObject> cam_Mirror, image_Mirror;
-    Ref<GameObject> hud;       // what only a run shows (the bar's track, the count): up at start
+    Ref<GameObject> hud;  // what only a run shows (the bar's track, the count): up at start
+    // The loading panel's tips: the lessons' is taken down at start and the runs' put up in its place.
+    Ref<GameObject> lessonTip, runTip;
     bool updateCheck = false;  // the end-of-run checks run
     int levelMoney = 100;
     std::string collectedKey = LocalizationKeys::cpCollected;  // "Collected {0}"

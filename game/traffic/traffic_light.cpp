@@ -1,5 +1,6 @@
 #include "game/traffic/traffic_light.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/game_object.h"
@@ -34,6 +35,25 @@ SignalState TrafficLight::stateAt(int i, float t) const {
     return SignalState::Red;
 }
 
+float TrafficLight::secondsToNextChange(float t) const {
+    const float slot = greenSeconds + amberSeconds + allRedSeconds;
+    const float cycle = cycleSeconds();
+    if (!(cycle > 0))
+        return 0;
+    float next = cycle;
+    for (size_t i = 0; i < approaches.size(); ++i) {
+        float local = std::fmod(t + offsetSeconds - float(i) * slot, cycle);
+        if (local < 0)
+            local += cycle;
+        for (float edge : {greenSeconds, greenSeconds + amberSeconds, cycle})
+            if (edge > local) {
+                next = std::min(next, edge - local);
+                break;
+            }
+    }
+    return next;
+}
+
 float TrafficLight::greenLeft(int i) const {
     if (state(i) != SignalState::Green)
         return 0;
@@ -52,10 +72,20 @@ void TrafficLight::Start() {
 
 void TrafficLight::FixedUpdate() {
     clock += Time::fixedDeltaTime();
+    const float timings[4] = {greenSeconds, amberSeconds, allRedSeconds, offsetSeconds};
+    if (clock >= m_shownAt && clock < m_nextChange && std::equal(timings, timings + 4, m_timings) &&
+        m_shown.size() == approaches.size())
+        return;
     show();
 }
 
 void TrafficLight::show() {
+    // A millisecond early, so rounding never lets a change slip a step: the step that finds nothing
+    // changed yet looks again at the next.
+    m_shownAt = clock;
+    m_nextChange = clock + secondsToNextChange(clock) - 1e-3f;
+    const float timings[4] = {greenSeconds, amberSeconds, allRedSeconds, offsetSeconds};
+    std::copy(timings, timings + 4, m_timings);
     if (m_shown.size() != approaches.size())
         m_shown.assign(approaches.size(), -1);
     for (size_t i = 0; i < approaches.size(); ++i) {

@@ -47,7 +47,13 @@ class TrafficLight : public Component {
 
   private:
     void show();
+    // Seconds from `t` to the next moment any approach changes colour.
+    float secondsToNextChange(float t) const;
     std::vector<int> m_shown;  // the state last shown per approach, -1 before the first
+    // Nothing changes before m_nextChange (clock seconds) as long as the clock runs on from
+    // m_shownAt with the timings of m_timings; the steps in between only count time.
+    float m_shownAt = 0, m_nextChange = 0;
+    float m_timings[4] = {0, 0, 0, 0};
 };
 
 }  // namespace oto

@@ -13,6 +13,7 @@ The town is tools/scenes/town.py's (its meshes and traffic cars are written by t
   scenes(assets_dir, car_exists, shared)  -> {"scenes/free_0.json": ..., "scenes/free_1.json": ...}
 `shared` is make_scenes itself, for the HUD's wiring that every driving scene shares.
 """
+import copy
 import json
 import os
 
@@ -171,6 +172,14 @@ def career_hud(shared):
             k["transform"]["sizeDelta"] = [190, 64]
         elif name == "Loading":
             k = uc.loading_panel("Loading", [{"type": "loadingmanager"}], tip="career.tip_level")
+            # A run's own tip beside the lessons' one; checkpoint_menu swaps them when a run starts.
+            column = [c for c in k["children"] if c.get("name") == "Column"][0]
+            tip = copy.deepcopy([c for c in column["children"] if c.get("name") == "Tip"][0])
+            tip["name"], tip["active"] = "TipRun", False
+            for c in tip["components"]:
+                if c.get("type") == "UILocalization":
+                    c["Key"] = "cp.tip_level"
+            column["children"].append(tip)
             kids += checkpoint_panels()
         kids.append(k)
         if name == "Objective":
@@ -250,7 +259,7 @@ def checkpoint_manager():
         "type": "checkpoint_menu", "timeUp": CP_TIME_UP, "finished": CP_FINISH, "time": "Canvas/timeBar",
         "collected": CP_FINISH + "/Collected", "win": CP_FINISH + "/Win", "bonus": CP_FINISH + "/Bonus",
         "giveMoney": CP_FINISH + "/Money", "cam_Mirror": CAR + "/Mirror/MirrorCam", "image_Mirror": "Canvas/Mirror",
-        "hud": "Canvas/CpHud"}],
+        "hud": "Canvas/CpHud", "lessonTip": "Canvas/Loading/Column/Tip", "runTip": "Canvas/Loading/Column/TipRun"}],
         "children": [
             {"name": "Guide", "components": [
                 {"type": "CheckpointGuide", "car": CAR, "countLabel": "Canvas/CpHud/Count",

@@ -393,10 +393,45 @@ class Piece:
             rw.slab_mesh(m, s)
         return m
 
+    def reaches_back(self):
+        """How far back along its own top each slab's box may reach, hidden under the pieces before
+        it. Where a slab is steeper than the one it follows (a ramp bending up, a landing slope
+        flattening out, a quarter-pipe), everything before it stands above its top carried back, so
+        its box reaches back under them and its end lies buried: a car body pressed onto the ramp
+        slides across the kink on the tops alone. Where it is gentler (over a lip, onto a landing
+        slope) its top carried back would stand proud of the one before, so the box starts where its
+        top does. A box never reaches beyond its end (its end faces forward: it can only push a car
+        on); a ramp from the ground also reaches under the ground."""
+        def slope(s):
+            return (s.y1 - s.y0) / (s.z1 - s.z0)
+
+        def before(s):
+            for o in self.slabs:
+                if o is not s and abs(o.z1 - s.z0) < 1e-6 and abs(o.y1 - s.y0) < 1e-6:
+                    return o
+            return None
+
+        out = []
+        for s in self.slabs:
+            reach, cur = 0.0, s
+            while True:
+                prev = before(cur)
+                if prev is None:
+                    # A piece standing on the ground: reach a metre under it.
+                    if abs(cur.y0) < 1e-6 and slope(cur) > 1e-6:
+                        reach += 1.0
+                    break
+                if slope(cur) <= slope(prev) + 1e-9:
+                    break
+                reach += math.hypot(prev.z1 - prev.z0, prev.y1 - prev.y0)
+                cur = prev
+            out.append(reach)
+        return out
+
     def obj(self, mesh_path):
         kids = []
-        for i, s in enumerate(self.slabs):
-            pos, rot, size = s.collider()
+        for i, (s, reach) in enumerate(zip(self.slabs, self.reaches_back())):
+            pos, rot, size = s.collider(back=reach, ahead=0.0)
             kids.append({"name": "%s_%d" % (s.what.capitalize(), i + 1),
                          "transform": {"position": [num(v) for v in pos], "rotation": [num(v) for v in rot]},
                          "components": [rw.box((0, 0, 0), size)]})
@@ -460,8 +495,14 @@ def free_world(assets_dir):
     for d, t in districts_cached():
         t.write_assets(assets_dir)
         root = t.static_objects(zone_component=None)[0]
-        # No traffic on the free map, so no red-light zones either.
+        # No traffic on the free map, so no red-light zones either; the lights still cycle, as a
+        # town's lights do, switching only their lamps (under this district's object).
         root["children"] = [c for c in root["children"] if c["name"] != "RedLightZones"]
+        for light in [c for c in root["children"] if c["name"] == "Lights"][0]["children"]:
+            for a in light["components"][0]["approaches"]:
+                a.pop("zone")
+                for colour in ("red", "amber", "green"):
+                    a[colour] = "District_%d/%s" % (d["variant"], a[colour])
         ox, oz = d["at"]
         objs.append({"name": "District_%d" % d["variant"], "transform": {"position": [num(ox), 0, num(oz)]},
                      "children": [root]})
@@ -729,10 +770,19 @@ def tcs_buttons(manager):
     return [off, on]
 
 
+# The drift score's magnification: the car's VehicleAudio pops the label in at 18 px and swells it to
+# 38 px, in the label's own units; drawn DRIFT_SCALE times that, the score comes up at 45 reference
+# px and holds at 95, big enough to read at a glance on a phone while the car slides.
+DRIFT_SCALE = 2.5
+
+
 def drift_label():
-    """The drift score over the road under the mirror (the car's VehicleAudio writes and sizes it)."""
-    return uc.label("DriftPoints", "", uc.rect((0, -330), (900, 110), anchor="top"), 38, uc.ORANGE, bold=True,
-                    active=False, literal=True)
+    """The drift score over the road just under the mirror (the car's VehicleAudio writes and sizes
+    it). Its box, in the label's units, fits "PUAN: 99999" at the full size."""
+    label = uc.label("DriftPoints", "", uc.rect((0, -250), (480, 64), anchor="top"), 38, uc.ORANGE, bold=True,
+                     active=False, literal=True)
+    label["transform"]["scale"] = [DRIFT_SCALE, DRIFT_SCALE, 1]
+    return label
 
 
 def open_scene(parking, name, manager, world, start, speed, line_key, level_select=False, extra_hud=(),
@@ -791,9 +841,9 @@ DRIFT_SPEED = 22.0  # m/s: room on the pad to get the tail out and hold it
 # The pad's tarmac is polished: the tyres grip this share of what they grip on a road, so the tail
 # comes round at town speeds with the traction control off, and a slide can be held round a ring.
 DRIFT_GRIP = 0.7
-# m/s (54 km/h), the ramp courses' top speed: the car takes the park's ramps cleanly up to it, while
-# faster than that it can be thrown sideways on a ramp's face.
-STUNT_SPEED = 15.0
+# m/s (90 km/h), as on the open map: the car takes the park's jumps, kickers and platform cleanly at
+# any speed it reaches on the pad.
+STUNT_SPEED = FREE_SPEED
 
 
 def scenes(assets_dir, car_exists, parking):

@@ -250,13 +250,13 @@ class Slab:
         bottom = [(z - nz * self.thick, y - ny * self.thick) for z, y in top]
         return top, bottom
 
-    def collider(self):
-        """(position, Euler rotation, size) of the slab's box collider. It reaches SEAM beyond the
-        slab's ends (but not beyond a lip), so the pieces of the course overlap and no wheel's ray
-        finds a crack between them."""
+    def collider(self, back=SEAM, ahead=SEAM):
+        """(position, Euler rotation, size) of the slab's box collider. It reaches `back` metres
+        behind the slab's start and `ahead` beyond its end (never beyond a lip), along its top, so
+        the pieces of the course overlap and no wheel's ray finds a crack between them."""
         a = math.radians(self.angle)
         ny, nz = math.cos(a), -math.sin(a)
-        g0, g1 = SEAM, (0.0 if self.lip else SEAM)
+        g0, g1 = back, (0.0 if self.lip else ahead)
         ca, sa = math.cos(a), math.sin(a)
         z0, y0 = self.z0 - g0 * ca, self.y0 - g0 * sa
         z1, y1 = self.z1 + g1 * ca, self.y1 + g1 * sa

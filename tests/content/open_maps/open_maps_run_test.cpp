@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -198,6 +200,14 @@ TEST(OpenMapsRun, AHeldSlideOnThePadShowsTheDriftScore) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ((*text)["fields"]["text"].get<std::string>().rfind("POINT: ", 0), 0u)
         << (*text)["fields"]["text"];
+    // Over a second into the score it is drawn big, to be read at a glance on a phone: its letters
+    // on the 1080 px high screen (the font size in the label's units times the label's scale).
+    const Json* rect = component(d, "Canvas/DriftPoints", "RectTransform");
+    ASSERT_NE(rect, nullptr);
+    const double shownHigh = (*object(d, "Canvas/DriftPoints"))["screenRect"][3].get<double>();
+    const double letters = (*text)["fields"]["fontSize"].get<double>() * shownHigh /
+                           (*rect)["fields"]["sizeDelta"][1].get<double>();
+    EXPECT_GT(letters, 85.0);
 }
 
 // Eight seconds of held gas from the start: how far along the way the car faced, and that it is on
@@ -266,6 +276,161 @@ TEST(OpenMapsRun, TheStuntParksPiecesAreTakenWithHeldGas) {
             << c.piece << ": not spun";
         EXPECT_LT(std::fabs(signedAngle((*car)["rotation"][2].get<double>())), 30.0)
             << c.piece << ": not rolled";
+    }
+}
+
+// The car where a run ended: its pose and its speed over the ground.
+struct CarState {
+    double x = 0, y = 0, z = 0, pitch = 0, heading = 0, roll = 0, speed = 0;
+    bool found = false;
+};
+
+CarState carState(const Json& dump) {
+    CarState s;
+    const Json* car = dump.is_discarded() ? nullptr : object(dump, "Car_0 (1)");
+    const Json* body = car ? component(dump, "Car_0 (1)", "Rigidbody") : nullptr;
+    if (!car || !body)
+        return s;
+    s.found = true;
+    s.x = (*car)["position"][0].get<double>();
+    s.y = (*car)["position"][1].get<double>();
+    s.z = (*car)["position"][2].get<double>();
+    s.pitch = signedAngle((*car)["rotation"][0].get<double>());
+    s.heading = (*car)["rotation"][1].get<double>();
+    s.roll = signedAngle((*car)["rotation"][2].get<double>());
+    const Json& v = (*body)["fields"]["velocity"];
+    s.speed = std::hypot(v[0].get<double>(), v[2].get<double>());
+    return s;
+}
+
+// Every jump of the free map and the stunt park, and the park's kickers and platform, driven at
+// straight on (and the fast run-ups a little askew) the way a player does it: the car put down on the line
+// through the middle of the piece, a run-up long enough for the speed wanted, and the gas held to the end.
+// Where the run-up ends, a first run stops the clock and checks the car is at the foot at that speed; a
+// second lets it go over and land, and the car must come out straight (no slew, no roll) and still going: a
+// body that catches on the ramp stops dead or spins.
+TEST(OpenMapsRun, EveryJumpIsLeftStraightAndLandedOnItsWheelsAtEverySpeed) {
+    // Held gas from a standstill (pressed at 0.5 s): seconds, metres covered, m/s reached, on flat
+    // ground. The car then stands 1.5 m more before the foot, so the clock stops just short of it.
+    // clang-format off
+    const struct { double seconds, metres, speed; } runUps[] = {
+        {2.25, 4.39, 5.09}, {3.5, 12.86, 8.4}, {5.0, 27.97, 11.67}, {6.5, 47.45, 14.23},
+        {8.5, 78.52, 16.71}, {9.5, 95.69, 17.62}, {10.5, 113.69, 18.37}, {11.5, 132.36, 18.97},
+        {15.5, 211.5, 20.4}};
+    // The foot of each piece, the way it faces, how far beyond the foot the car must come, the
+    // longest run-up there is room for (m), and the seconds to watch it after the foot.
+    const struct { const char* scene; const char* piece; double x, z, heading, beyond, room, after; } pieces[] = {
+        {"FreeMap", "jump 1",        370, 160,   0, 25, 230, 4}, {"FreeMap", "jump 2",  392, 205, 0, 25, 230, 4},
+        {"Stunt",   "small jump",    -40, -60,   0, 20,  55, 3}, {"Stunt", "medium jump", 0, -50, 0, 20, 55, 3},
+        {"Stunt",   "big jump",       40, -60,   0, 20,  55, 3}, {"Stunt", "kicker 1",  -80, -20, 90, 10, 38, 3},
+        {"Stunt",   "kicker 2",       80, -20, 270, 10,  38, 3}, {"Stunt", "kicker 3",  -20,  40, 45, 10, 60, 3},
+        {"Stunt",   "platform",        0,  10,   0, 14,  19, 3}};
+    // clang-format on
+    TempDir dir;
+    for (const auto& p : pieces) {
+        const double h = p.heading * M_PI / 180.0;
+        const double fx = std::sin(h), fz = std::cos(h);
+        for (const auto& r : runUps) {
+            const double back = r.metres + 1.5;
+            if (back > p.room)
+                continue;
+            // A player seldom lines up exactly: the fast run-ups come a couple of degrees askew too,
+            // aimed at the middle of the foot.
+            for (double skew : {0.0, -2.0, 2.0}) {
+                if (skew != 0 && r.speed < 16)
+                    continue;
+                const double way = p.heading + skew;
+                const double wx = std::sin(way * M_PI / 180.0), wz = std::cos(way * M_PI / 180.0);
+                char script[256];
+                std::snprintf(
+                    script, sizeof script,
+                    "{\"t\": 0.3, \"type\": \"set\", \"path\": \"Car_0 (1)\", \"position\": [%.3f, 0.3, "
+                    "%.3f], \"rotation\": [0, %g, 0]}\n"
+                    "{\"t\": 0.5, \"type\": \"press\", \"path\": \"Canvas/Control/Gas\"}\n",
+                    p.x - wx * back, p.z - wz * back, way);
+                const std::string what = std::string(p.scene) + " " + p.piece + " at " +
+                                         std::to_string(r.speed) + " m/s, " + std::to_string(skew) +
+                                         " degrees askew";
+                const std::string args = std::string("--scene ") + p.scene + " --lean --seconds ";
+                int status = -1;
+                const CarState foot = carState(run(dir, args + std::to_string(r.seconds), script, status));
+                ASSERT_EQ(status, 0) << what;
+                ASSERT_TRUE(foot.found) << what;
+                const double toFoot = (p.x - foot.x) * fx + (p.z - foot.z) * fz;
+                EXPECT_GT(toFoot, 0.0) << what << ": the run-up ends before the foot";
+                EXPECT_LT(toFoot, 4.0) << what << ": the run-up ends at the foot";
+                EXPECT_GT(foot.speed, r.speed - 0.5) << what << ": the speed at the foot";
+
+                const CarState end =
+                    carState(run(dir, args + std::to_string(r.seconds + p.after), script, status));
+                ASSERT_EQ(status, 0) << what;
+                ASSERT_TRUE(end.found) << what;
+                const double along = (end.x - p.x) * wx + (end.z - p.z) * wz;
+                const double across = (end.x - p.x) * wz - (end.z - p.z) * wx;
+                EXPECT_GT(along, p.beyond) << what << ": over the piece";
+                if (skew == 0) {  // askew, the landing may carry the car off a little wider
+                    EXPECT_LT(std::fabs(across), 1.0 + 0.08 * along) << what << ": straight on";
+                }
+                EXPECT_LT(std::fabs(signedAngle(end.heading - way)), 10.0) << what << ": not slewed round";
+                EXPECT_LT(std::fabs(end.roll), 10.0) << what << ": not rolled";
+                EXPECT_LT(std::fabs(end.pitch), 15.0) << what << ": on its wheels";
+                EXPECT_LT(end.y, 3.0) << what;
+                EXPECT_GT(end.speed, 0.6 * foot.speed) << what << ": still going, not caught on the ramp";
+            }
+        }
+    }
+}
+
+// The towns' traffic lights work wherever the towns are: in a checkpoint run (no traffic, no road
+// rules) and on the free map (no traffic at all) as in the lessons (the first run plays in the
+// second town, and the first town stands for itself in a lesson). Sampled every two seconds over a
+// whole cycle, every approach of every junction shows one colour at a time, shows each colour in
+// turn, and no two approaches of a junction are green together.
+TEST(OpenMapsRun, TheTownsTrafficLightsCycleInCheckpointRunsAndOnTheFreeMap) {
+    // clang-format off
+    const struct { const char* what; const char* args; const char* script; double from; } cases[] = {
+        {"free map", "--scene FreeMap", "", 1.0},
+        {"checkpoint run 1 (the second town)", "--scene CheckpointSelect",
+         "{\"t\": 0.5, \"type\": \"click\", \"path\": \"Canvas/Levels/1\"}\n", 10.0},
+        {"lesson 2 (the first town)", "--scene Free_0 --level 2", "", 1.0}};
+    // clang-format on
+    const char* colours[] = {"Red", "Amber", "Green"};
+    TempDir dir;
+    for (const auto& c : cases) {
+        // approach ("…/SignalLamps/<junction>/<approach>") → the colours it showed
+        std::map<std::string, std::set<std::string>> seen;
+        for (double t = c.from; t < c.from + 60.0; t += 2.0) {
+            int status = -1;
+            Json d =
+                run(dir, std::string(c.args) + " --lean --seconds " + std::to_string(t), c.script, status);
+            ASSERT_EQ(status, 0) << c.what;
+            ASSERT_FALSE(d.is_discarded()) << c.what;
+            std::map<std::string, std::vector<std::string>> lit;  // approach → colours lit now
+            for (const Json& o : d["objects"]) {
+                const std::string path = o["path"];
+                const size_t at = path.find("/SignalLamps/");
+                const size_t last = path.rfind('/');
+                if (at == std::string::npos || std::count(path.begin() + at, path.end(), '/') != 4)
+                    continue;
+                const std::string approach = path.substr(0, last), colour = path.substr(last + 1);
+                lit[approach];
+                if (o["activeInHierarchy"].get<bool>())
+                    lit[approach].push_back(colour);
+            }
+            ASSERT_FALSE(lit.empty()) << c.what << ": the town's lights";
+            std::map<std::string, int> greens;  // junction → approaches at green
+            for (const auto& [approach, on] : lit) {
+                ASSERT_EQ(on.size(), 1u) << c.what << " at " << t << " s: " << approach;
+                seen[approach].insert(on[0]);
+                if (on[0] == "Green")
+                    ++greens[approach.substr(0, approach.rfind('/'))];
+            }
+            for (const auto& [junction, n] : greens)
+                EXPECT_EQ(n, 1) << c.what << " at " << t << " s: " << junction;
+        }
+        for (const auto& [approach, shown] : seen)
+            for (const char* colour : colours)
+                EXPECT_EQ(shown.count(colour), 1u) << c.what << ": " << approach << " never " << colour;
     }
 }
 

@@ -110,12 +110,13 @@ class TownLayoutTest(unittest.TestCase):
             self.assertEqual(sorted(names), sorted(t.lanes))
             for lane in net["lanes"]:
                 self.assertEqual([names[i] for i in lane["next"]], t.lanes[lane["name"]].next)
-            lights = obj["children"][0]["children"]
+            town_root = t.static_objects()[0]
+            lights = [c for c in town_root["children"] if c["name"] == "Lights"][0]["children"]
             self.assertEqual(len(lights), len(net["lights"]))
             for light in lights:
                 for a in light["components"][0]["approaches"]:
                     self.assertTrue(a["zone"].startswith("Town/RedLightZones/"))
-                    self.assertEqual(net["lanes"][a["lane"]]["light"], net["lights"].index("Traffic/Lights/" + light["name"]))
+                    self.assertEqual(net["lanes"][a["lane"]]["light"], net["lights"].index("Town/Lights/" + light["name"]))
 
 
 if __name__ == "__main__":

@@ -39,7 +39,7 @@ struct RunFixture {
     test::InstalledSystems systems{engine};
     checkpoint_menu* m = nullptr;
     Image* bar = nullptr;
-    GameObject *finishPanel, *timeUpPanel, *controls, *hud;
+    GameObject *finishPanel, *timeUpPanel, *controls, *hud, *lessonTip, *runTip;
     Text* collected = nullptr;
 
     // The game's own texts by default; the ways out load the small scenes of the level-flow fixtures.
@@ -71,6 +71,8 @@ struct RunFixture {
         finishPanel = panel("CpFinish");
         timeUpPanel = panel("CpTimeUp");
         hud = panel("CpHud");
+        lessonTip = GameObject::Create("Tip");  // the loading panel's, as the scene has them
+        runTip = panel("TipRun");
         controls = GameObject::Create("Control");
         bar = GameObject::Create("timeBar")->AddComponent<Image>();
         bar->setFillAmount(0.25f);  // as the level before left it
@@ -81,6 +83,8 @@ struct RunFixture {
         m->time = bar;
         m->collected = collected;
         m->hud = hud;
+        m->lessonTip = lessonTip;
+        m->runTip = runTip;
         m->giveMoney = GameObject::Create("money")->AddComponent<Text>();
         engine.frame();  // Start
     }
@@ -99,6 +103,8 @@ TEST(CheckpointMenu, StartTakesTheCoursesLimitFillsTheBarAndFindsTheControls) {
     EXPECT_TRUE(f.m->updateCheck);
     EXPECT_TRUE(f.m->zamanDevam);
     EXPECT_TRUE(f.hud->activeSelf()) << "the run's own HUD is up";
+    EXPECT_TRUE(f.runTip->activeSelf()) << "the loading panel tells about runs";
+    EXPECT_FALSE(f.lessonTip->activeSelf()) << "not about lessons";
     EXPECT_NEAR(f.bar->fillAmount(), 1.0f, 0.01f);
     f.engine.runFrames(60 * 20);
     EXPECT_NEAR(f.bar->fillAmount(), 0.5f, 0.01f) << "the bar drains over the limit";

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -210,6 +211,30 @@ TEST_F(TrafficTest, LightShowsItsLampAndSwitchesItsZoneOnlyWhileRed) {
     }
     EXPECT_GT(reds, 0);
     EXPECT_GT(greens, 0);
+}
+
+// The light only looks at its lamps when a colour is due to change; retimed in play, or with its
+// clock set back, it still shows its state in the very step.
+TEST_F(TrafficTest, ALightRetimedOrSetBackInPlayShowsItsStateAtOnce) {
+    TrafficNetwork* net = loop();
+    TrafficLight* light = lightOnSouth(net);
+    const TrafficLightApproach& a = light->approaches[0];
+    std::set<int> shown;
+    for (int frame = 0; frame < 1500; ++frame) {
+        if (frame == 300)
+            light->greenSeconds = 3;
+        if (frame == 700)
+            light->offsetSeconds = 5.5f;
+        if (frame == 1100)
+            light->clock = 1;
+        engine->frame();
+        const SignalState st = light->state(0);
+        shown.insert(int(st));
+        ASSERT_EQ(a.red->activeSelf(), st == SignalState::Red) << "frame " << frame;
+        ASSERT_EQ(a.amber->activeSelf(), st == SignalState::Amber) << "frame " << frame;
+        ASSERT_EQ(a.green->activeSelf(), st == SignalState::Green) << "frame " << frame;
+    }
+    EXPECT_EQ(shown.size(), 3u);
 }
 
 // A car coming up to a red light stops with its front before the line and inside 3 m of it, stays
