@@ -20,6 +20,9 @@ class MeshRenderer : public Component {
     std::vector<std::shared_ptr<Material>> sharedMaterials;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Never drawn by a camera, only into the sun's shadow map (with castShadows): a cheap stand-in
+    // that throws the shadow of a detailed part which itself casts none.
+    bool shadowsOnly = false;
 
     std::shared_ptr<Material> sharedMaterial() const;
     void setSharedMaterial(std::shared_ptr<Material> m);

@@ -265,7 +265,8 @@ void registerRenderTypes() {
     r.component<MeshRenderer>("MeshRenderer")
         .field("materials", &MeshRenderer::sharedMaterials)
         .field("castShadows", &MeshRenderer::castShadows)
-        .field("receiveShadows", &MeshRenderer::receiveShadows);
+        .field("receiveShadows", &MeshRenderer::receiveShadows)
+        .field("shadowsOnly", &MeshRenderer::shadowsOnly);
     r.component<TextMesh>("TextMesh")
         .field("text", &TextMesh::text)
         .field("font", &TextMesh::font)

@@ -365,7 +365,7 @@ void RendererImpl::collectItems(Camera& camera, const Matrix4x4& viewProj,
     Vector3 eye = camera.transform()->position();
     uint32_t mask = uint32_t(camera.cullingMask);
     for (SceneObject& o : m_objects) {
-        if (!(mask & o.layerBit))
+        if (!(mask & o.layerBit) || o.renderer->shadowsOnly)
             continue;
         if (!f.intersects(o.bounds)) {
             m_stats.meshesCulled++;

@@ -30,8 +30,8 @@ import driver  # noqa: E402
 import garage_items as items  # noqa: E402
 import garage_thumbs  # noqa: E402
 import parts  # noqa: E402
-from objkit import (Frame, Mesh, add, cross, dot, mul, normalize, quat_axis, quat_euler,  # noqa: E402
-                    quat_mul, quat_rotate, sub)
+from objkit import (Frame, Mesh, add, cross, cylinder_x, dot, mul, normalize, quat_axis,  # noqa: E402
+                    quat_euler, quat_mul, quat_rotate, sub)
 
 ASSETS = os.path.normpath(os.path.join(HERE, "..", "..", "assets"))
 ROOT = "Car_0 (1)"
@@ -162,11 +162,25 @@ def make_materials():
     material("driver", "lit", {"_Color": "#ffffff"})
 
 
-def renderer(mesh_rel, mesh):
-    """MeshFilter and MeshRenderer for a written mesh, materials in its submesh order."""
+def renderer(mesh_rel, mesh, cast=True, shadows_only=False):
+    """MeshFilter and MeshRenderer for a written mesh, materials in its submesh order. `cast` False:
+    it throws no sun shadow (parts inside the car or too small to see in one); `shadows_only`: not
+    drawn, only its shadow (a cheap stand-in for a detailed part)."""
     mats = [MATERIALS[name] for name in mesh.groups.keys()]
-    return [{"type": "MeshFilter", "mesh": mesh_rel},
-            {"type": "MeshRenderer", "materials": mats if len(mats) > 1 else mats[0]}]
+    r = {"type": "MeshRenderer", "materials": mats if len(mats) > 1 else mats[0]}
+    if not cast:
+        r["castShadows"] = False
+    if shadows_only:
+        r["shadowsOnly"] = True
+    return [{"type": "MeshFilter", "mesh": mesh_rel}, r]
+
+
+def tyre_shadow():
+    """The wheel's sun-shadow stand-in: a closed 16-sided cylinder the size of the tyre, turning about
+    X (a few dozen triangles where the tyre and rim have hundreds)."""
+    m = Mesh()
+    cylinder_x(m, "tyre", parts.WHEEL_RADIUS, parts.TYRE_WIDTH, 16)
+    return m
 
 
 def obj(name, position=(0, 0, 0), rotation=None, components=None, children=None, active=None, tag=None,
@@ -316,26 +330,37 @@ def build():
 
     meshes = {}
 
-    def mesh(name, m, about):
+    def mesh(name, m, about, **shadow):
         rel = write_mesh("meshes/cars/%s.obj" % name, m, about)
         meshes[name] = (rel, m)
-        return renderer(rel, m)
+        return renderer(rel, m, **shadow)
 
+    # The sun's shadow pass draws every caster again, so only what can throw a shadow anyone sees
+    # casts: the shell does (its trim and lamps lie on it, inside its shadow), the interior, plates,
+    # mirrors, wipers, brakes and driver do not (they sit inside the shell's shadow or are too small),
+    # and each wheel casts from a plain cylinder instead of its tyre and rim.
     shell_r = mesh("body", shell, "Car_0 body shell: paint, black trim, underside, inside of the panels.")
     glass_r = mesh("glass", glass, "Car_0 windows.")
-    details_r = mesh("details", details, "Car_0 lamps, grilles, seams and handles laid onto the body.")
-    mirrors_r = mesh("mirrors", parts.mirrors(), "Car_0 door mirrors.")
-    interior_r = mesh("interior", parts.interior(), "Car_0 interior: seats, dashboard, wheel, console.")
-    plate_r = mesh("plate", parts.plate_mesh(), "Licence plate backing; the text is a TextMesh in front.")
+    details_r = mesh("details", details, "Car_0 lamps, grilles, seams and handles laid onto the body.",
+                     cast=False)
+    mirrors_r = mesh("mirrors", parts.mirrors(), "Car_0 door mirrors.", cast=False)
+    interior_r = mesh("interior", parts.interior(), "Car_0 interior: seats, dashboard, wheel, console.",
+                      cast=False)
+    plate_r = mesh("plate", parts.plate_mesh(), "Licence plate backing; the text is a TextMesh in front.",
+                   cast=False)
     neon_r = mesh("neon", parts.neon(), "Under-glow on the ground; vertex colours fade it out.")
-    tyre_r = mesh("tyre", parts.tyre(), "Tyre, turning about X.")
-    rim_r = mesh("rim_0", parts.rim(5), "Stock five-spoke rim, face towards +X.")
-    brake_r = {s: mesh("brake_" + s, parts.brake(1 if s == "r" else -1), "Brake disc and caliper.")
+    tyre_r = mesh("tyre", parts.tyre(), "Tyre, turning about X.", cast=False)
+    tyre_shadow_r = mesh("tyre_shadow", tyre_shadow(),
+                         "The wheel's shadow caster: a plain cylinder round the tyre (never drawn).",
+                         shadows_only=True)
+    rim_r = mesh("rim_0", parts.rim(5), "Stock five-spoke rim, face towards +X.", cast=False)
+    brake_r = {s: mesh("brake_" + s, parts.brake(1 if s == "r" else -1), "Brake disc and caliper.", cast=False)
                for s in ("l", "r")}
     glow_r = {k: mesh("glow_" + k.lower(), v, "Lit-up lamps: " + k) for k, v in glows.items()}
     hazard_r = mesh("glow_hazard", parts.hazard_button(), "Lit hazard switch on the dashboard.")
 
-    rim_sets = [None] + [mesh("items/rim_%d" % i, items.rim_design(*items.RIMS[i]), "Garage rim %d." % i)
+    rim_sets = [None] + [mesh("items/rim_%d" % i, items.rim_design(*items.RIMS[i]), "Garage rim %d." % i,
+                              cast=False)
                          for i in range(1, 21)]
     item_groups = garage_item_objects(mesh, shell)
 
@@ -357,6 +382,7 @@ def build():
         rim_rot = (0, 0 if sx > 0 else 180, 0)
         visuals.append(obj(name, (sx * half_track, r, z), children=[
             obj("Tyre", components=tyre_r),
+            obj("TyreShadow", components=tyre_shadow_r),
             obj("Rim_0", rotation=rim_rot, components=rim_r),
         ] + [obj("Rim_%d" % i, rotation=rim_rot, components=rim_sets[i], active=False) for i in range(1, 21)]))
         visuals.append(obj(name + "_Caliper", (sx * half_track, r, z),
@@ -397,7 +423,7 @@ def build():
     wiper_objs = []
     for name in ("WiperL", "WiperR"):
         pos, rest, m = w[name]
-        r = mesh("wiper_" + name[-1].lower(), m, "Wiper " + name + " in its pivot's frame.")
+        r = mesh("wiper_" + name[-1].lower(), m, "Wiper " + name + " in its pivot's frame.", cast=False)
         wiper_objs.append(obj(name, pos, rotation=rest, components=r))
 
     # Driver's eyes for the interior camera; the mirror camera looks back from above the hatch, nearly
@@ -612,11 +638,13 @@ def build_drivers():
             "components": [{"type": "DriverAnimation", "hand": name + "/RightHand",
                             "gearLever": name + "/GearLever", "shiftTime": 0.45, "reach": 0.9}],
             "children": [
+                # Seated inside the shell, the figure is in its shadow: it casts none of its own.
                 obj("Figure", components=[{"type": "MeshFilter", "mesh": rel_body},
-                                          {"type": "MeshRenderer", "materials": mats(ordered)}]),
+                                          {"type": "MeshRenderer", "materials": mats(ordered),
+                                           "castShadows": False}]),
                 obj("RightHand", hand_local, components=[
                     {"type": "MeshFilter", "mesh": rel_hand},
-                    {"type": "MeshRenderer", "materials": mats(hand_ordered)}]),
+                    {"type": "MeshRenderer", "materials": mats(hand_ordered), "castShadows": False}]),
                 obj("GearLever", lever),
             ],
         }

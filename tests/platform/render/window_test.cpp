@@ -501,6 +501,30 @@ TEST_F(WindowTest, WideMeshDrawsOnlyThePiecesInViewAndShadowsFromOutsideItStay) 
     rs = RenderSettings();
 }
 
+// A part that casts no shadow still draws; a shadow-only stand-in draws nothing but its shadow.
+TEST_F(WindowTest, ShadowOnlyStandInsCastUnseenAndNonCastersCastNothing) {
+    topDownCamera();
+    RenderSettings& rs = RenderSettings::current();
+    rs.sunDirection = {1, -1, 0};  // shadows point east (+X)
+    rs.shadows = true;
+    rs.shadowStrength = 0.8f;
+    solid("gen:plane?size=40,40", paint("lit", Color(0.8f, 0.8f, 0.8f)), {0, 0, 0});
+    auto blue = paint("lit", Color(0.2f, 0.2f, 0.9f));
+    solid("gen:box?size=2,2,2", blue, {-6, 1, 5})->GetComponent<MeshRenderer>()->castShadows = false;
+    solid("gen:box?size=2,2,2", blue, {-6, 1, -5})->GetComponent<MeshRenderer>()->shadowsOnly = true;
+    engine->frame();
+    Shot pic = shoot("render_shadow_flags.png");
+    Rgb lit = pic.at(screenX(6), screenY(0));
+    Rgb nonCaster = pic.at(screenX(-6), screenY(5)), eastOfIt = pic.at(screenX(-4.4f), screenY(5));
+    EXPECT_GT(nonCaster.b, nonCaster.r + 60) << "the box that casts no shadow is not drawn";
+    EXPECT_NEAR(eastOfIt.r, lit.r, 3) << "a box with castShadows off threw a shadow";
+    Rgb standIn = pic.at(screenX(-6), screenY(-5)), eastOfStandIn = pic.at(screenX(-4.4f), screenY(-5));
+    // Where the box stands, only the shadowed ground shows.
+    EXPECT_NEAR(standIn.b, eastOfStandIn.b, 3) << "the shadow-only box was drawn";
+    EXPECT_LT(eastOfStandIn.r + 40, lit.r) << "the shadow-only box threw no shadow";
+    rs = RenderSettings();
+}
+
 TEST_F(WindowTest, GlassBlendsNeonAddsAndAClearTintShowsNothing) {
     topDownCamera();
     RenderSettings::current().shadows = false;
