@@ -35,7 +35,7 @@ std::string runnerUsage() {
            "S]\n"
            "               [--dt S] [--data-dir DIR] [--seed N] [--input FILE] [--dump FILE] [--log FILE]\n"
            "               [--screenshot FILE] [--assets DIR] [--size WxH] [--offline] [--lean]\n"
-           "               [--runs FILE [--jobs N]] [--help]\n";
+           "               [--render-scale S] [--runs FILE [--jobs N]] [--help]\n";
 }
 
 std::string runnerHelp() {
@@ -66,6 +66,8 @@ std::string runnerHelp() {
            "  --lean              headless without the picture-only work (camera, visible wheels, parking\n"
            "                      sensor, sound mix, UI layout and tints between taps); rules and physics\n"
            "                      the same\n"
+           "  --render-scale S    draw the 3D scene at S (0.25 to 1) of the window's resolution each way,\n"
+           "                      the UI at full resolution (default: 1 up to about 1280x720, less above)\n"
            "  --runs FILE         play every line of FILE (the options of one run) in its own process\n"
            "  --jobs N            with --runs: N runs at a time (0: one per core)\n"
            "  --help              print this and exit\n"
@@ -270,6 +272,16 @@ std::optional<RunnerOptions> parseRunnerOptions(const std::vector<std::string>& 
         } else if (a == "--lean") {
             o.lean = true;
             o.headless = true;
+        } else if (a == "--render-scale") {
+            double s = 0;
+            if (!value(v))
+                return std::nullopt;
+            if (!parseDouble(v, s) || s < 0.25 || s > 1) {
+                error = "--render-scale needs a share of the window's resolution from 0.25 to 1, not \"" + v +
+                        "\"";
+                return std::nullopt;
+            }
+            o.renderScale = float(s);
         } else if (a == "--runs") {
             if (!value(o.runsFile))
                 return std::nullopt;
@@ -743,6 +755,8 @@ int runMain(const std::vector<std::string>& args, const std::function<void()>& r
         engine.setScreenSize(window->drawableWidth(), window->drawableHeight());
         audioSystem().setBackend(makeAudioBackend(AudioOutput::Device));
         Renderer* renderer = engine.system<Renderer>();
+        if (renderer)
+            renderer->setRenderScale(o.renderScale);
         // With --frames or --seconds the run is a fixed number of fixed-step frames (screenshots,
         // scripted runs); otherwise the game runs on the wall clock until the player closes it.
         bool bounded = o.frames || o.seconds;

@@ -41,6 +41,9 @@ struct RunnerOptions {
     // --lean: a headless run that skips what only feeds the picture and the sound (see
     // EngineConfig::lean); for tests, bots and the level checks. Implies --headless.
     bool lean = false;
+    // --render-scale S (0.25..1): the 3D scene's resolution as a share of the window's; 0 (not
+    // given): chosen by the screen's size (Renderer::automaticRenderScale).
+    float renderScale = 0;
     // --runs FILE --jobs N: play every run listed in FILE (one run's options per line) in child
     // processes of this program, N at a time (0: one per core); see runBatch.
     std::string runsFile;

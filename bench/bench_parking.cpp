@@ -13,6 +13,7 @@
 //                             600 frames of the same drive (exact: the machine's load cannot move it)
 //   parking_frame_ir_lean     the same, lean
 //   window_frame_ms           wall time of one windowed frame at 1280x720 (median of 7 runs of 60 frames)
+//   window_frame_ms_scale75   the same with the 3D scene drawn at 0.75 of the window's resolution
 //   parking_frame_cpu_median_ms  our CPU per windowed frame, the software GPU's shading left out
 //   window_frame_ir           instructions per windowed frame, the software GPU's shading included
 //                             (callgrind over 10 frames, the GPU shading on the game's thread)
@@ -207,7 +208,8 @@ struct Level {
     oto::Vector3 last{0, 0, 0};
     Driver driver;
 
-    bool open(bool windowed, bool lean) {
+    // renderScale: the renderer's (0: the game's own choice for the window, 1 at 1280x720).
+    bool open(bool windowed, bool lean, float renderScale = 0) {
         if (windowed) {
             oto::WindowOptions options;
             options.vsync = false;  // measure our work, not the display's refresh
@@ -233,6 +235,7 @@ struct Level {
         if (window) {
             engine->setScreenSize(window->drawableWidth(), window->drawableHeight());
             renderer = engine->addSystem(std::make_unique<oto::Renderer>(*window));
+            renderer->setRenderScale(renderScale);
         }
         oto::Prefs::SetInt(oto::PrefKeys::control, 2);  // the steering arrows
         oto::Level_Park::selectedLeveL_park = 0;
@@ -319,9 +322,9 @@ int irProbe(bool lean) {
 // Under callgrind (see frameIr): the level opens in a window and warms up uninstrumented, then
 // kWindowIrFrames windowed frames are counted, the software GPU's shading among them (it shades on
 // the calling thread here, so its work is counted exactly once, whatever the machine's cores).
-int windowIrProbe() {
+int windowIrProbe(float renderScale) {
     Level level;
-    if (!level.open(true, false))
+    if (!level.open(true, false, renderScale))
         return 1;
     int i = 0;
     for (; i < kWindowWarmFrames; ++i)
@@ -473,7 +476,7 @@ int main(int argc, char** argv) {
     if (hasArg(argc, argv, "--window-ir-probe")) {
         setenv("LP_NUM_THREADS", "0", 1);
         oto::Log::setStderr(false);
-        return windowIrProbe();
+        return windowIrProbe(hasArg(argc, argv, "--scale75") ? 0.75f : 0.0f);
     }
     // --window-only: just the timed windowed figures, for quick loops on the drawing.
     const bool windowOnly = hasArg(argc, argv, "--window-only");
@@ -509,9 +512,9 @@ int main(int argc, char** argv) {
     {  // windowed: wall time per frame, and our own CPU share of it
         std::vector<double> cpuMs;
         bool ok = true;
-        oto::bench::Timed t = oto::bench::timeRuns(kRuns, [&] {
+        auto windowRun = [&](float renderScale, std::vector<double>* cpu) {
             Level level;
-            if (!level.open(true, false)) {
+            if (!level.open(true, false, renderScale)) {
                 ok = false;
                 return 0.0;
             }
@@ -522,13 +525,18 @@ int main(int argc, char** argv) {
             for (; i < kWindowWarmFrames + kWindowFrames; ++i) {
                 const double c0 = threadCpuSeconds();
                 level.frame(i);
-                cpuMs.push_back((threadCpuSeconds() - c0) * 1e3 -
-                                level.renderer->stats().drawCallCpuMilliseconds);
+                if (cpu)
+                    cpu->push_back((threadCpuSeconds() - c0) * 1e3 -
+                                   level.renderer->stats().drawCallCpuMilliseconds);
             }
             return (wallSeconds() - t0) / kWindowFrames;
-        });
+        };
+        oto::bench::Timed t = oto::bench::timeRuns(kRuns, [&] { return windowRun(0, &cpuMs); });
+        // The same with the 3D scene drawn at 3/4 of the window's resolution each way (the UI at full).
+        oto::bench::Timed t75 = oto::bench::timeRuns(kRuns, [&] { return windowRun(0.75f, nullptr); });
         if (ok) {
             oto::bench::printDuration("window_frame_ms", t, 1e3, "ms");
+            oto::bench::printDuration("window_frame_ms_scale75", t75, 1e3, "ms");
             std::printf("figure parking_frame_cpu_median_ms %.2f ms\n", medianOf(cpuMs));
             if (double ir = windowOnly ? 0 : probeIr("--window-ir-probe", kWindowIrFrames); ir > 0)
                 std::printf("figure window_frame_ir %.0f instructions\n", ir);

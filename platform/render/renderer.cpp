@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <ctime>
 
@@ -95,6 +96,7 @@ RendererImpl::~RendererImpl() {
     m_stream.reset();
     if (m_shadowFbo)
         glDeleteFramebuffers(1, &m_shadowFbo);
+    releaseSceneTarget();
     // Assets uploaded by this renderer may outlive it; their GL names die with the context.
     m_life->alive = false;
 }
@@ -175,6 +177,75 @@ GLuint RendererImpl::atlasTexture(const FontAtlas& atlas) {
     return g ? g->texture : m_white;
 }
 
+float Renderer::automaticRenderScale(int width, int height) {
+    // A phone or a big monitor has far more pixels than the eye needs from a moving 3D scene, and
+    // every one of them is lit and shaded each frame; the scene keeps about 1280 x 720 of them. A
+    // screen up to a quarter larger than that draws at full size: a few per cent fewer pixels do not
+    // pay for the softer picture.
+    constexpr double kScenePixels = 1280.0 * 720.0;
+    const double pixels = double(std::max(width, 1)) * double(std::max(height, 1));
+    if (pixels <= kScenePixels * 1.25)
+        return 1.0f;
+    return float(std::max(std::sqrt(kScenePixels / pixels), 0.5));
+}
+
+void RendererImpl::releaseSceneTarget() {
+    if (m_offscreenFbo)
+        glDeleteFramebuffers(1, &m_offscreenFbo);
+    GLuint buffers[] = {m_offscreenColor, m_offscreenDepth};
+    if (m_offscreenColor || m_offscreenDepth)
+        glDeleteRenderbuffers(2, buffers);
+    m_offscreenFbo = m_offscreenColor = m_offscreenDepth = 0;
+    m_offscreenW = m_offscreenH = 0;
+}
+
+void RendererImpl::prepareSceneTarget() {
+    const int w = m_window.drawableWidth(), h = m_window.drawableHeight();
+    const float scale =
+        m_renderScale > 0 ? std::clamp(m_renderScale, 0.25f, 1.0f) : Renderer::automaticRenderScale(w, h);
+    const int sw = std::clamp(int(std::lround(float(w) * scale)), 1, std::max(w, 1));
+    const int sh = std::clamp(int(std::lround(float(h) * scale)), 1, std::max(h, 1));
+    m_sceneFbo = 0;
+    m_sceneW = w;
+    m_sceneH = h;
+    if (sw == w && sh == h) {
+        if (m_offscreenFbo)
+            releaseSceneTarget();
+        return;
+    }
+    if (!m_offscreenFbo || m_offscreenW != sw || m_offscreenH != sh) {
+        releaseSceneTarget();
+        glGenFramebuffers(1, &m_offscreenFbo);
+        glGenRenderbuffers(1, &m_offscreenColor);
+        glGenRenderbuffers(1, &m_offscreenDepth);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_offscreenColor);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, sw, sh);
+        glBindRenderbuffer(GL_RENDERBUFFER, m_offscreenDepth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, sw, sh);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, m_offscreenFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_offscreenColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_offscreenDepth);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!complete) {
+            // Drawn at full size then; said once, not every frame.
+            static bool told = false;
+            if (!told)
+                Log::warning("renderer: no offscreen picture on this GPU; the scene draws at full size");
+            told = true;
+            releaseSceneTarget();
+            m_renderScale = 1;
+            return;
+        }
+        m_offscreenW = sw;
+        m_offscreenH = sh;
+    }
+    m_sceneFbo = m_offscreenFbo;
+    m_sceneW = sw;
+    m_sceneH = sh;
+}
+
 void RendererImpl::drawFrame() {
     auto start = std::chrono::steady_clock::now();
     double cpuStart = threadCpuMilliseconds();
@@ -194,6 +265,9 @@ void RendererImpl::drawFrame() {
         m_sunStorage = std::make_unique<SunState>();
     *m_sunStorage = sun();
     m_sun = m_sunStorage.get();
+    prepareSceneTarget();
+    m_stats.sceneWidth = m_sceneW;
+    m_stats.sceneHeight = m_sceneH;
 
     // Render-texture cameras first (the UI shows their picture this frame), then by depth.
     std::vector<Camera*> cameras = Camera::allCameras();
@@ -221,8 +295,21 @@ void RendererImpl::drawFrame() {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    for (Camera* c : cameras)
+    bool screenCameras = false;
+    for (Camera* c : cameras) {
         renderCamera(*c, shadows);
+        screenCameras = screenCameras || !c->targetTexture;
+    }
+    if (m_sceneFbo && screenCameras) {
+        // The scene's picture stretched over the window, smoothly, under the UI.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, m_sceneFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        m_gl.enable(GL_SCISSOR_TEST, false);
+        submitDraw([&] {
+            glBlitFramebuffer(0, 0, m_sceneW, m_sceneH, 0, 0, m_window.drawableWidth(),
+                              m_window.drawableHeight(), GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        });
+    }
     // 3D texts that no longer exist (or were not drawn) give back their meshes.
     std::erase_if(m_texts, [](const std::unique_ptr<TextCache>& t) { return !t->used; });
 
@@ -328,6 +415,12 @@ std::vector<uint8_t> Renderer::readRenderTexture(const RenderTexture& texture) {
 }
 const RenderStats& Renderer::stats() const {
     return m_impl->stats();
+}
+void Renderer::setRenderScale(float scale) {
+    m_impl->setRenderScale(scale);
+}
+float Renderer::renderScale() const {
+    return m_impl->renderScale();
 }
 
 }  // namespace oto

@@ -7,6 +7,9 @@
 // the 3D scene (cameras by depth; render-texture cameras first so the UI can show what they see this
 // frame), then the canvases, then this frame's GUI commands, then it presents. render() does nothing.
 //
+// The screen's cameras draw into an offscreen picture when the render scale (setRenderScale) is
+// below 1; it is stretched over the window before the UI draws.
+//
 // Per frame, the sun's shadow map (fitted to the main camera's view out to the scene's
 // shadowDistance); per camera: sky or clear, opaque meshes sorted by program, material and mesh and
 // drawn instanced (one draw call for every copy of a prop), then blended meshes (windows) and 3D
@@ -38,6 +41,8 @@ struct RenderStats {
     int meshesCulled = 0;  // mesh renderers outside a camera's view
     int cameras = 0;
     int uiElements = 0;  // retained UI graphics and GUI commands drawn
+    // The size the screen's cameras drew the 3D scene at (the screen's size at render scale 1).
+    int sceneWidth = 0, sceneHeight = 0;
     // Wall time of drawFrame() as a whole.
     double frameMilliseconds = 0;
     // This thread's CPU time in drawFrame(), and the part of it spent inside glDraw* calls. A
@@ -79,6 +84,16 @@ class Renderer : public EngineSystem {
     std::vector<uint8_t> readRenderTexture(const RenderTexture& texture);
 
     const RenderStats& stats() const;
+
+    // The 3D scene's resolution as a share of the screen's, each way (0.25 to 1): below 1 the screen's
+    // cameras draw into a smaller picture that is stretched over the screen with linear filtering,
+    // and the UI and GUI then draw at the screen's full resolution on top, so text stays sharp.
+    // 0 (the default) chooses by screen size: automaticRenderScale().
+    void setRenderScale(float scale);
+    float renderScale() const;  // as set (0: automatic)
+    // 1 up to a little over 1280 x 720 pixels; above, the scale that brings the scene back to about
+    // 1280 x 720 pixels' worth (a 1920 x 1080 screen draws it at 2/3 each way), at least 0.5.
+    static float automaticRenderScale(int width, int height);
 
   private:
     std::unique_ptr<RendererImpl> m_impl;

@@ -50,6 +50,8 @@ class RendererImpl {
     std::vector<uint8_t> readRenderTexture(const RenderTexture& texture);
 
     const RenderStats& stats() const { return m_stats; }
+    void setRenderScale(float scale) { m_renderScale = scale; }
+    float renderScale() const { return m_renderScale; }
 
   private:
     struct SceneObject;
@@ -97,6 +99,10 @@ class RendererImpl {
     void flushUi();
     void uiText(const UiDrawItem& item);
     SunState sun() const;
+    // Sizes the offscreen picture the screen's cameras draw into (m_sceneFbo) for this frame's
+    // render scale; 0 (the window itself) at scale 1 or when the GPU refuses the picture.
+    void prepareSceneTarget();
+    void releaseSceneTarget();
     // Issues one draw call, counted and timed (see RenderStats).
     template <class F>
     void submitDraw(F&& draw);
@@ -128,6 +134,13 @@ class RendererImpl {
     GLuint m_uiTexture = 0;
     bool m_uiAlpha = false;
     int m_targetW = 1, m_targetH = 1;  // size of what is being drawn into
+    // The screen cameras' picture: the window's framebuffer (0) or an offscreen one at the render
+    // scale, with its size.
+    float m_renderScale = 0;  // 0: automatic
+    GLuint m_sceneFbo = 0;
+    int m_sceneW = 1, m_sceneH = 1;
+    GLuint m_offscreenFbo = 0, m_offscreenColor = 0, m_offscreenDepth = 0;
+    int m_offscreenW = 0, m_offscreenH = 0;
 
     std::vector<SceneObject> m_objects;
     std::vector<DrawItem> m_passes[3];  // this camera's items by Pass, kept to reuse their storage

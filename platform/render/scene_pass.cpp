@@ -133,9 +133,10 @@ bool RendererImpl::renderShadowMap(Camera& camera, const std::vector<Camera*>& v
     const SunState& s = *m_sun;
     if (!s.shadows)
         return false;
-    // The map follows the screen: 1024 texels a side up to 1600 pixels across, 2048 above. A
+    // The map follows the screen's 3D picture: 1024 texels a side up to 1600 pixels across, 2048 above. A
     // phone's (and a software GPU's) fill rate pays for every texel of the map every frame.
-    const int size = std::max(m_window.drawableWidth(), m_window.drawableHeight()) > 1600 ? 2048 : 1024;
+    // The scene's picture decides, not the window: at a render scale below 1 it has fewer pixels.
+    const int size = std::max(m_sceneW, m_sceneH) > 1600 ? 2048 : 1024;
     if (size != m_shadowSize) {
         m_shadowSize = size;
         glBindTexture(GL_TEXTURE_2D, m_shadowTex);
@@ -269,8 +270,8 @@ bool RendererImpl::renderShadowMap(Camera& camera, const std::vector<Camera*>& v
 }
 
 void RendererImpl::renderCamera(Camera& camera, bool shadowsReady) {
-    GLuint fbo = 0;
-    int tw = m_window.drawableWidth(), th = m_window.drawableHeight();
+    GLuint fbo = m_sceneFbo;
+    int tw = m_sceneW, th = m_sceneH;
     if (camera.targetTexture) {
         textureFor(camera.targetTexture.get());
         auto* g = dynamic_cast<GlTexture*>(camera.targetTexture->gpu.get());

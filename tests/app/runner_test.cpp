@@ -155,6 +155,12 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
         {{"--size", "2400x1080", "--offline"}, ""},
         {{"--size", "2400"}, "--size needs WIDTHxHEIGHT"},
         {{"--size", "0x720"}, "--size needs WIDTHxHEIGHT"},
+        {{"--render-scale", "0.75"}, ""},
+        {{"--render-scale", "1"}, ""},
+        {{"--render-scale", "0.1"}, "--render-scale needs a share of the window's resolution"},
+        {{"--render-scale", "1.5"}, "--render-scale needs a share"},
+        {{"--render-scale", "half"}, "--render-scale needs a share"},
+        {{"--render-scale"}, "--render-scale needs a value"},
         // More frames than an int holds, or a step too small to make a frame.
         {{"--seconds", "1e8", "--dt", "0.02"}, "more than 100000000 frames"},
         {{"--seconds", "1", "--dt", "1e-12"}, "--dt needs a frame step"},
@@ -204,6 +210,10 @@ TEST(RunnerOptions, ParsesEveryOptionAndRefusesBadOnes) {
     EXPECT_EQ(o->width, 2400);
     EXPECT_EQ(o->height, 1080);
     EXPECT_TRUE(o->sizeGiven);
+    EXPECT_EQ(o->renderScale, 0.0f) << "chosen by the screen's size unless given";
+    o = parseRunnerOptions({"--render-scale", "0.75"}, error);
+    ASSERT_TRUE(o);
+    EXPECT_FLOAT_EQ(o->renderScale, 0.75f);
     o = parseRunnerOptions({"--scene", "Parking", "--level", "9"}, error);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->level, 9);

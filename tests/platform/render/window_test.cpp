@@ -525,6 +525,70 @@ TEST_F(WindowTest, ShadowOnlyStandInsCastUnseenAndNonCastersCastNothing) {
     rs = RenderSettings();
 }
 
+TEST(RenderScale, AutomaticKeepsTheSceneNearA720pPicture) {
+    struct Case {
+        int w, h;
+        float scale;
+    };
+    for (Case c :
+         {Case{640, 360, 1}, Case{1280, 720, 1}, Case{720, 1280, 1}, Case{1366, 768, 1},
+          Case{1920, 1080, 2.0f / 3.0f}, Case{2400, 1080, 0.5963f}, Case{3840, 2160, 0.5f}, Case{1, 1, 1}}) {
+        const float s = Renderer::automaticRenderScale(c.w, c.h);
+        EXPECT_NEAR(s, c.scale, 1e-3) << c.w << "x" << c.h;
+        if (s < 1 && s > 0.5f) {  // at 0.5 the smallest scale holds
+            EXPECT_LE(double(c.w) * s * double(c.h) * s, 1280.0 * 720.0 * 1.01) << c.w << "x" << c.h;
+        }
+    }
+}
+
+// Below 1 the 3D scene draws into a smaller picture stretched over the window: everything stays
+// where it was, the UI keeps its full resolution (text as sharp as before) and the mirror its size.
+TEST_F(WindowTest, RenderScaleShrinksTheSceneButNotTheUiOrTheMirror) {
+    ASSERT_TRUE(loadFixture("window_scene.json"));
+    GameObject* mirrorCam = GameObject::Find("Mirror Camera");
+    GameObject* mirrorImage = GameObject::Find("Canvas/Mirror");
+    ASSERT_TRUE(mirrorCam && mirrorImage);
+    std::shared_ptr<RenderTexture> rt = mirrorCam->GetComponent<Camera>()->targetTexture;
+    mirrorImage->GetComponent<RawImage>()->texture = rt;
+    auto whiteText = [](const Shot& pic) {
+        int white = 0;
+        for (int y = 14; y < 14 + 40; ++y)
+            for (int x = 14; x < 14 + 300; ++x) {
+                Rgb p = pic.at(x, y);
+                white += p.r > 220 && p.g > 220 && p.b > 220;
+            }
+        return white;
+    };
+    EXPECT_EQ(renderer->renderScale(), 0.0f);  // automatic: full size at 640 x 360
+    engine->runFrames(2);
+    EXPECT_EQ(renderer->stats().sceneWidth, kWidth);
+    Shot full = shoot("render_scale_full.png");
+
+    renderer->setRenderScale(0.5f);
+    engine->runFrames(2);
+    EXPECT_EQ(renderer->stats().sceneWidth, kWidth / 2);
+    EXPECT_EQ(renderer->stats().sceneHeight, kHeight / 2);
+    Shot half = shoot("render_scale_half.png");
+    ASSERT_EQ(half.width, kWidth);
+    Rgb box = half.at(kWidth / 2, kHeight / 2 + 25), sky = half.at(kWidth / 2, 2);
+    EXPECT_GT(box.r, 120);
+    EXPECT_LT(box.g, 70);
+    EXPECT_GT(sky.b, sky.r + 60);
+    const int textFull = whiteText(full), textHalf = whiteText(half);
+    EXPECT_GT(textFull, 150);
+    EXPECT_NEAR(textHalf, textFull, textFull / 20) << "the label lost its sharpness with the scene";
+    Rgb onScreen = half.at(kWidth - 14 - 80, 14 + 40);
+    EXPECT_GT(onScreen.g, 200);  // the mirror's picture, drawn by the UI
+    EXPECT_EQ(renderer->readRenderTexture(*rt).size(), size_t(256 * 128 * 4));
+
+    // Back to 1: straight into the window again.
+    renderer->setRenderScale(1);
+    engine->runFrames(1);
+    EXPECT_EQ(renderer->stats().sceneWidth, kWidth);
+    Shot again = shoot("render_scale_again.png");
+    EXPECT_EQ(again.at(kWidth / 2, kHeight / 2 + 25).r, full.at(kWidth / 2, kHeight / 2 + 25).r);
+}
+
 TEST_F(WindowTest, GlassBlendsNeonAddsAndAClearTintShowsNothing) {
     topDownCamera();
     RenderSettings::current().shadows = false;
