@@ -279,6 +279,27 @@ void RendererImpl::drawFrame() {
             return a->depth < b->depth;
         return a->instanceId() < b->instanceId();
     });
+    // A camera drawing into a texture (the rear-view mirror) redraws its picture every
+    // m_textureCameraInterval frames, and at once when it is new or its texture is; in between the
+    // UI shows the picture it drew last. Each such camera draws the scene again (every vertex of it
+    // on the game's thread), for a picture a few centimetres wide on a phone.
+    ++m_frameNumber;
+    const bool anyCamera = !cameras.empty();
+    std::erase_if(cameras, [&](const Camera* c) {
+        if (!c->targetTexture)
+            return false;
+        TextureCameraState& t = m_textureCameras[c->instanceId()];
+        const bool due = t.texture != c->targetTexture.get() ||
+                         m_frameNumber - t.lastFrame >= uint64_t(std::max(m_textureCameraInterval, 1));
+        if (!due)
+            return true;
+        t.texture = c->targetTexture.get();
+        t.lastFrame = m_frameNumber;
+        return false;
+    });
+    if (m_textureCameras.size() > 64)  // cameras come and go with scenes; forget the old ones
+        std::erase_if(m_textureCameras,
+                      [&](const auto& kv) { return m_frameNumber - kv.second.lastFrame > 600; });
     Camera* shadowCamera = Camera::main();
     if (!shadowCamera) {
         for (Camera* c : cameras)
@@ -291,7 +312,7 @@ void RendererImpl::drawFrame() {
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, m_window.drawableWidth(), m_window.drawableHeight());
-    if (cameras.empty()) {
+    if (!anyCamera) {
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
@@ -415,6 +436,9 @@ std::vector<uint8_t> Renderer::readRenderTexture(const RenderTexture& texture) {
 }
 const RenderStats& Renderer::stats() const {
     return m_impl->stats();
+}
+void Renderer::setTextureCameraInterval(int frames) {
+    m_impl->setTextureCameraInterval(frames);
 }
 void Renderer::setRenderScale(float scale) {
     m_impl->setRenderScale(scale);

@@ -5,7 +5,8 @@
 // Frame order: the engine runs every system's render() before the OnGUI pass, so the GUI commands of
 // a frame are only complete at endFrame(). The renderer therefore does all its drawing in endFrame():
 // the 3D scene (cameras by depth; render-texture cameras first so the UI can show what they see this
-// frame), then the canvases, then this frame's GUI commands, then it presents. render() does nothing.
+// frame, every other frame by default: setTextureCameraInterval), then the canvases, then this frame's GUI
+// commands, then it presents. render() does nothing.
 //
 // The screen's cameras draw into an offscreen picture when the render scale (setRenderScale) is
 // below 1; it is stretched over the window before the UI draws.
@@ -84,6 +85,10 @@ class Renderer : public EngineSystem {
     std::vector<uint8_t> readRenderTexture(const RenderTexture& texture);
 
     const RenderStats& stats() const;
+
+    // Cameras drawing into a texture (the rear-view mirror) redraw it every `frames` frames (2 by
+    // default: 30 times a second at 60 frames a second), and at once when new; 1: every frame.
+    void setTextureCameraInterval(int frames);
 
     // The 3D scene's resolution as a share of the screen's, each way (0.25 to 1): below 1 the screen's
     // cameras draw into a smaller picture that is stretched over the screen with linear filtering,

@@ -51,6 +51,7 @@ class RendererImpl {
 
     const RenderStats& stats() const { return m_stats; }
     void setRenderScale(float scale) { m_renderScale = scale; }
+    void setTextureCameraInterval(int frames) { m_textureCameraInterval = frames; }
     float renderScale() const { return m_renderScale; }
 
   private:
@@ -141,6 +142,15 @@ class RendererImpl {
     int m_sceneW = 1, m_sceneH = 1;
     GLuint m_offscreenFbo = 0, m_offscreenColor = 0, m_offscreenDepth = 0;
     int m_offscreenW = 0, m_offscreenH = 0;
+
+    // Texture cameras' last picture: the frame it was drawn in and the texture it went to.
+    struct TextureCameraState {
+        uint64_t lastFrame = 0;
+        const RenderTexture* texture = nullptr;
+    };
+    uint64_t m_frameNumber = 0;
+    int m_textureCameraInterval = 2;
+    std::unordered_map<uint64_t, TextureCameraState> m_textureCameras;  // by camera instance id
 
     std::vector<SceneObject> m_objects;
     std::vector<DrawItem> m_passes[3];  // this camera's items by Pass, kept to reuse their storage

@@ -154,6 +154,35 @@ TEST_F(WindowTest, FixtureSceneShowsSkyBoxLabelAndMirror) {
     EXPECT_EQ(renderer->stats().cameras, 2);
 }
 
+// The mirror redraws every other frame (and at once when new); in between its last picture stays.
+TEST_F(WindowTest, TextureCamerasRedrawEveryOtherFrameUnlessToldEveryFrame) {
+    ASSERT_TRUE(loadFixture("window_scene.json"));
+    GameObject* mirrorCam = GameObject::Find("Mirror Camera");
+    GameObject* green = GameObject::Find("Green Box");
+    ASSERT_TRUE(mirrorCam && green);
+    std::shared_ptr<RenderTexture> rt = mirrorCam->GetComponent<Camera>()->targetTexture;
+    ASSERT_TRUE(rt);
+    auto centreGreen = [&] {
+        std::vector<uint8_t> p = renderer->readRenderTexture(*rt);
+        return p.empty() ? -1 : int(p[(size_t(64) * 256 + 128) * 4 + 1]);
+    };
+    engine->frame();
+    EXPECT_GT(centreGreen(), 230) << "a new texture camera draws in its first frame";
+    green->SetActive(false);
+    engine->frame();
+    EXPECT_GT(centreGreen(), 230) << "the mirror redrew in the frame after it drew";
+    engine->frame();
+    EXPECT_LT(centreGreen(), 10) << "the mirror did not redraw in the second frame";
+
+    renderer->setTextureCameraInterval(1);
+    green->SetActive(true);
+    engine->frame();
+    EXPECT_GT(centreGreen(), 230);
+    green->SetActive(false);
+    engine->frame();
+    EXPECT_LT(centreGreen(), 10) << "told to draw every frame, the mirror skipped one";
+}
+
 TEST_F(WindowTest, DrawsTheSameThroughOpenGlEs) {
     ASSERT_TRUE(loadFixture("window_scene.json"));
     std::string error;
