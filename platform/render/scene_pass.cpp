@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/core/game_object.h"
 #include "platform/core/log.h"
@@ -188,7 +189,20 @@ bool RendererImpl::renderShadowMap(Camera& camera, const std::vector<Camera*>& v
     // caster whose shadow can reach what some camera sees is drawn. Its box is swept away from the
     // sun as deep as the map goes, so a long shadow from outside the view still falls into it.
     // Cameras drawing into a texture (the mirror) count too: they use this map.
-    const Vector3 sweep = -s.toSun * (2 * radius + 150.0f);
+    // A shadow ends on the lowest surface that takes shadows: past it the sweep can reach nothing
+    // (most of a long sweep from a high sun goes under the ground, into the view's depth below it).
+    const Vector3 down = -s.toSun;
+    const float longest = 2 * radius + 150.0f;
+    float floorY = std::numeric_limits<float>::max();
+    for (const SceneObject& o : m_objects)
+        if (o.renderer->receiveShadows)
+            floorY = std::min(floorY, o.bounds.center.y - o.bounds.extents.y);
+    auto sweepFor = [&](const Bounds& b) {
+        float length = longest;
+        if (down.y < -1e-3f && floorY < std::numeric_limits<float>::max())
+            length = std::min(length, std::max(b.center.y + b.extents.y - floorY, 0.0f) / -down.y);
+        return down * length;
+    };
     std::vector<Frustum> views;
     views.reserve(viewers.size() + 1);
     for (const Camera* c : viewers)
@@ -201,6 +215,7 @@ bool RendererImpl::renderShadowMap(Camera& camera, const std::vector<Camera*>& v
         if (!o.renderer->castShadows || !f.intersects(o.bounds))
             continue;
         auto throwsIntoView = [&](const Bounds& b) {
+            const Vector3 sweep = sweepFor(b);
             return std::any_of(views.begin(), views.end(),
                                [&](const Frustum& v) { return v.intersectsSwept(b, sweep); });
         };

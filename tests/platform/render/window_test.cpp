@@ -618,6 +618,23 @@ TEST_F(WindowTest, RenderScaleShrinksTheSceneButNotTheUiOrTheMirror) {
     EXPECT_EQ(again.at(kWidth / 2, kHeight / 2 + 25).r, full.at(kWidth / 2, kHeight / 2 + 25).r);
 }
 
+// A shadow ends on the ground: a box whose shadow falls short of the view is not drawn into the
+// map, though the line from it away from the sun, under the ground, crosses the view's depth.
+TEST_F(WindowTest, CastersWhoseShadowEndsOnTheGroundOutsideTheViewAreLeftOut) {
+    topDownCamera();
+    RenderSettings& rs = RenderSettings::current();
+    rs.sunDirection = {1, -1, 0};  // shadows point east (+X), a metre for each metre of height
+    rs.shadows = true;
+    solid("gen:plane?size=200,200", paint("lit", Color(0.8f, 0.8f, 0.8f)), {0, 0, 0});
+    engine->frame();
+    const int without = renderer->stats().triangles;
+    // 2 m tall, 40 m west of the view's edge: its shadow reaches 2 m east of it.
+    solid("gen:box?size=2,2,2", paint("lit", Color(0.2f, 0.2f, 0.9f)), {-60, 1, 0});
+    engine->frame();
+    EXPECT_EQ(renderer->stats().triangles, without) << "the far box was drawn into the shadow map";
+    rs = RenderSettings();
+}
+
 TEST_F(WindowTest, GlassBlendsNeonAddsAndAClearTintShowsNothing) {
     topDownCamera();
     RenderSettings::current().shadows = false;
