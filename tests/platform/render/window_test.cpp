@@ -204,6 +204,14 @@ TEST_F(WindowTest, DrawsTheSameThroughOpenGlEs) {
         const uint8_t* sky = &rgba[(size_t(2) * size_t(w) + size_t(kWidth / 2)) * 4];
         EXPECT_GT(sky[2], 150);
         EXPECT_GE(esRenderer.stats().cameras, 2);
+        // The scene at half resolution, stretched over the window, draws the same there too.
+        esRenderer.setRenderScale(0.5f);
+        esRenderer.drawFrame();
+        EXPECT_EQ(esRenderer.stats().sceneWidth, kWidth / 2);
+        rgba = esRenderer.readPixels(w, h);
+        const uint8_t* halfBox = &rgba[(size_t(kHeight / 2 + 25) * size_t(w) + size_t(kWidth / 2)) * 4];
+        EXPECT_GT(halfBox[0], 120);
+        EXPECT_LT(halfBox[1], 70);
     }
     window->makeCurrent();
 }
