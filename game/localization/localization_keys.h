@@ -49,6 +49,11 @@ inline constexpr const char* racePlace2 = "race.place_2";
 inline constexpr const char* racePlace3 = "race.place_3";
 inline constexpr const char* racePlace4 = "race.place_4";
 inline constexpr const char* raceTime = "race.time";
+// The result panel's finishing order: a car behind on its last lap, one lap down, {0} laps down;
+// the drivers' names (the player's car and the rivals' carry one of these in RaceProgress::nameKey).
+inline constexpr const char* raceLastLap = "race.last_lap";
+inline constexpr const char* raceLapDown = "race.lap_down";
+inline constexpr const char* raceLapsDown = "race.laps_down";
 
 inline constexpr std::array kUsedByCode{thousands,
                                         driftPoints,
@@ -91,6 +96,13 @@ inline constexpr std::array kUsedByCode{thousands,
                                         racePlace2,
                                         racePlace3,
                                         racePlace4,
-                                        raceTime};
+                                        raceTime,
+                                        raceLastLap,
+                                        raceLapDown,
+                                        raceLapsDown,
+                                        "race.you",
+                                        "race.blue",
+                                        "race.green",
+                                        "race.yellow"};
 
 }  // namespace oto::LocalizationKeys

@@ -10,6 +10,7 @@
 #include "game/localization/localization_service.h"
 #include "game/missions/collision_detect.h"
 #include "game/missions/mission_failed.h"
+#include "game/modes/extra_reward_button.h"
 #include "game/modes/free_menu.h"
 #include "game/modes/level_manager_steps.h"
 #include "game/race/race_types.h"
@@ -105,6 +106,43 @@ std::string Manager_Race::RaceTime(float seconds) {
            std::to_string(tenths % 10);
 }
 
+std::string Manager_Race::ResultGap(bool finished, float finishTime, int lapsDone, int laps) {
+    if (finished)
+        return RaceTime(finishTime);
+    // The finished cars have done every lap; one on its last lap is on the same lap as they were.
+    const int down = std::max(0, laps - 1 - std::max(0, lapsDone));
+    if (down == 0)
+        return localizedFormat(LocalizationKeys::raceLastLap, {});
+    if (down == 1)
+        return localizedFormat(LocalizationKeys::raceLapDown, {});
+    return localizedFormat(LocalizationKeys::raceLapsDown, {std::to_string(down)});
+}
+
+void Manager_Race::order() {
+    const std::vector<int> ranks = RaceOrder(Standings());
+    for (size_t k = 0; k < orderRows.size(); ++k) {
+        RaceResultRow* row = orderRows[k].get();
+        if (!row)
+            continue;
+        const RaceProgress* p = k < ranks.size() ? m_field[size_t(ranks[k])].get() : nullptr;
+        show(row->gameObject(), p != nullptr);
+        if (!p)
+            continue;
+        const bool mine = p == playerProgress.get();
+        setText(row->placeLabel.get(), std::to_string(k + 1));
+        setText(row->nameLabel.get(),
+                p->nameKey.empty() ? p->gameObject()->name : localizedFormat(p->nameKey, {}));
+        setText(row->timeLabel.get(), ResultGap(p->finished, p->finishTime, p->LapsDone(), laps));
+        for (Text* t : {row->placeLabel.get(), row->nameLabel.get(), row->timeLabel.get()})
+            if (t)
+                t->color = mine ? playerNameColour : nameColour;
+        if (Image* back = row->back.get())
+            back->color = mine ? playerRowColour : rowColour;
+        if (Image* swatch = row->swatch.get())
+            swatch->color = p->colour;
+    }
+}
+
 int Manager_Race::PrizeFor(int finishedPlace) const {
     if (prizes.empty() || finishedPlace < 1)
         return 0;
@@ -141,6 +179,7 @@ void Manager_Race::Update() {
         case RaceState::Finished:
             clock += dt;
             finishes();  // the others still cross the line
+            order();
             break;
     }
     hud();
@@ -174,17 +213,22 @@ void Manager_Race::playerFinished() {
     LevelManagerSteps::Reset(Control.get(), cam_Mirror.get(), image_Mirror.get());
     show(warningGroup.get(), false);
     show(guideGroup.get(), false);
+    for (const Ref<GameObject>& o : resultHides)
+        show(o.get(), false);
     static const char* const placeKeys[] = {LocalizationKeys::racePlace1, LocalizationKeys::racePlace2,
                                             LocalizationKeys::racePlace3, LocalizationKeys::racePlace4};
     setText(placeLabel.get(), localizedFormat(placeKeys[std::clamp(finishPlace, 1, 4) - 1], {}));
     if (playerProgress)
         setText(timeLabel.get(),
                 localizedFormat(LocalizationKeys::raceTime, {RaceTime(playerProgress->finishTime)}));
+    order();
     show(resultPanel.get(), true);
     if (!paid) {
         paid = true;
         prize = PrizeFor(finishPlace);
         LevelManagerSteps::PayReward(prize, giveMoney.get());
+        // What the panel's count-up of the prize runs to (a race offers no extra reward on top).
+        ExtraRewardButton::paidThisFinish = prize;
     }
 }
 
@@ -306,6 +350,12 @@ void registerRaceManagerType() {
         return;
     registerRaceTypes();
     registerLapWrongWayType();
+    r.component<RaceResultRow>("RaceResultRow")
+        .field("placeLabel", &RaceResultRow::placeLabel)
+        .field("nameLabel", &RaceResultRow::nameLabel)
+        .field("timeLabel", &RaceResultRow::timeLabel)
+        .field("swatch", &RaceResultRow::swatch)
+        .field("back", &RaceResultRow::back);
     r.enumeration<RaceState>("RaceState", {"Countdown", "Racing", "Finished"});
     r.component<Manager_Race>("Manager_Race")
         .field("car", &Manager_Race::car)
@@ -331,6 +381,12 @@ void registerRaceManagerType() {
         .field("placeLabel", &Manager_Race::placeLabel)
         .field("timeLabel", &Manager_Race::timeLabel)
         .field("giveMoney", &Manager_Race::giveMoney)
+        .field("orderRows", &Manager_Race::orderRows)
+        .field("resultHides", &Manager_Race::resultHides)
+        .field("rowColour", &Manager_Race::rowColour)
+        .field("playerRowColour", &Manager_Race::playerRowColour)
+        .field("nameColour", &Manager_Race::nameColour)
+        .field("playerNameColour", &Manager_Race::playerNameColour)
         .field("wrongWay", &Manager_Race::wrongWay)
         .field("wrongWaySeconds", &Manager_Race::wrongWaySeconds)
         .field("warningSeconds", &Manager_Race::warningSeconds)

@@ -19,11 +19,21 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/component.h"
 #include "platform/core/game_object.h"
+#include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
 namespace oto {
 
 enum class RaceState { Countdown, Racing, Finished };
+
+// One line of the result panel's finishing order: place, the car's paint, its driver and its time
+// (or how far behind it still is). Every reference is optional.
+class RaceResultRow : public Component {
+  public:
+    Ref<Text> placeLabel, nameLabel, timeLabel;
+    Ref<Image> swatch;  // the car's paint
+    Ref<Image> back;    // the row's strip: brighter on the player's own line
+};
 
 class Manager_Race : public LevelOutcome {
   public:
@@ -52,6 +62,17 @@ class Manager_Race : public LevelOutcome {
     Ref<Text> placeLabel;
     Ref<Text> timeLabel;  // the player's race time, "Time 2:45.3"
     Ref<Text> giveMoney;
+    // The finishing order, first place first; the rivals still on the track when the player crosses
+    // the line drive on to it, and their lines fill in as they finish.
+    std::vector<Ref<RaceResultRow>> orderRows;
+    // What of the HUD makes way for the result panel besides the controls (the pause button, the
+    // signals and wipers): nothing there does anything once the race is over. Shown through the
+    // countdown and the race, so the player sees every control before GO.
+    std::vector<Ref<GameObject>> resultHides;
+    Color rowColour = Color(1, 1, 1, 0.08f);                   // a line's strip
+    Color playerRowColour = Color(0.99f, 0.64f, 0.07f, 0.3f);  // the player's own line's strip
+    Color nameColour = Color::white();
+    Color playerNameColour = Color(0.99f, 0.64f, 0.07f, 1);
     // The lap mode's heading check along the circuit; switched off in the scene, the manager asks it
     // (a wrong way in a race warns rather than ends it).
     Ref<LapWrongWay> wrongWay;
@@ -83,6 +104,9 @@ class Manager_Race : public LevelOutcome {
     void StartRace();
     // A race time as minutes, seconds and tenths: 165.34 s -> "2:45.3".
     static std::string RaceTime(float seconds);
+    // What the finishing order says of a car beside its name: its race time once it crossed the
+    // line, else how far behind the finished cars it is: "+1 lap", "+2 laps", or on its last lap.
+    static std::string ResultGap(bool finished, float finishTime, int lapsDone, int laps);
     // The prize of a 1-based place.
     int PrizeFor(int finishedPlace) const;
     // The field's standings now, the player's car first.
@@ -105,6 +129,7 @@ class Manager_Race : public LevelOutcome {
     void playerFinished();
     void rules(float dt);
     void hud();
+    void order();
     std::vector<Ref<RaceProgress>> m_field;  // [0] the player's car, then the opponents
     std::vector<Ref<RaceDriver>> m_drivers;
     int m_shownCount = -1;  // the countdown number on the label

@@ -110,7 +110,9 @@ void registerRaceProgressType() {
         .field("finishTime", &RaceProgress::finishTime)
         .field("place", &RaceProgress::place)
         .field("safeAlong", &RaceProgress::safeAlong)
-        .field("slack", &RaceProgress::slack);
+        .field("slack", &RaceProgress::slack)
+        .field("nameKey", &RaceProgress::nameKey)
+        .field("colour", &RaceProgress::colour);
 }
 
 }  // namespace oto

@@ -32,6 +32,10 @@ class RaceProgress : public Component {
     // The most a step may add to `distance` beyond the car's own travel, m: a car that cuts across
     // the infield gains only the ground it covers, not the circuit it skipped.
     float slack = 0.3f;
+    // Who drives the car on the result panel: the text key of its name ("race.you" on the player's
+    // car, the rival's colour on the others) and the colour of its paint beside it.
+    std::string nameKey;
+    Color colour = Color::white();
 
     void Start() override;
     void FixedUpdate() override;

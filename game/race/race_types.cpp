@@ -1,6 +1,7 @@
 #include "game/race/race_types.h"
 
 #include "game/race/race_driver.h"
+#include "game/race/race_engine_note.h"
 #include "game/race/race_line.h"
 #include "game/race/race_progress.h"
 
@@ -10,6 +11,7 @@ void registerRaceTypes() {
     registerRaceLineType();
     registerRaceProgressType();
     registerRaceDriverType();
+    registerRaceEngineNoteType();
 }
 
 }  // namespace oto

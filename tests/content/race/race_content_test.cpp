@@ -19,6 +19,7 @@
 #include "game/missions/mission_failed.h"
 #include "game/modes/race_manager.h"
 #include "game/race/race_driver.h"
+#include "game/race/race_engine_note.h"
 #include "game/race/race_line.h"
 #include "game/race/race_progress.h"
 #include "game/services/services_types.h"
@@ -40,10 +41,10 @@ const char* const kRivals[] = {"Rival_1", "Rival_2", "Rival_3"};
 
 class RaceSession {
   public:
-    RaceSession() {
+    explicit RaceSession(bool lean = true) {
         EngineConfig cfg;
         cfg.assetsDir = OTOPARK_ASSETS_DIR;
-        cfg.lean = true;
+        cfg.lean = lean;
         engine = test::makeEngine(std::move(cfg));
         registerAllTypes();
         registerInLevelTypes();
@@ -172,6 +173,49 @@ TEST(RaceContent, TheRivalsDriveThreeLapsOnTheirOwnInTheOrderOfTheirPace) {
         << "nothing paid to a player who did not race";
 }
 
+TEST(RaceContent, EveryRivalIsHeardByItsEngineRisingWithItsSpeedAndQuieterThanThePlayer) {
+    RaceSession s(false);  // heard: not lean
+    ASSERT_TRUE(s.whole()) << logText();
+    GameObject* engine = s.engine->find("Car_0 (1)/Audio/Engine");
+    ASSERT_NE(engine, nullptr);
+    const AudioSource* mine = engine->GetComponent<AudioSource>();
+    ASSERT_NE(mine, nullptr);
+    s.seconds(1.0);
+    std::vector<float> grid;
+    for (RaceDriver* r : s.rivals) {
+        const RaceEngineNote* note = r->GetComponent<RaceEngineNote>();
+        ASSERT_NE(note, nullptr) << r->gameObject()->name;
+        const AudioSource* src = note->source.get();
+        ASSERT_NE(src, nullptr) << r->gameObject()->name;
+        EXPECT_TRUE(src->isPlaying()) << r->gameObject()->name << " idles on the grid";
+        EXPECT_FLOAT_EQ(src->spatialBlend, 1.0f) << "placed in the world";
+        EXPECT_NE(src->gameObject(), engine) << "its own source";
+        grid.push_back(src->pitch);
+    }
+    s.key(KeyCode::W, true);
+    s.seconds(9.0);  // GO at 3 s, six seconds of racing
+    for (size_t i = 0; i < 3; ++i) {
+        const RaceEngineNote* note = s.rivals[i]->GetComponent<RaceEngineNote>();
+        const AudioSource* src = note->source.get();
+        EXPECT_GT(s.rivals[i]->GetComponent<VehicleController>()->speed(), 8.0f) << kRivals[i];
+        EXPECT_GT(src->pitch, grid[i] + 0.2f) << kRivals[i] << " revs up on its way";
+        EXPECT_LT(src->volume, mine->volume) << kRivals[i] << " under the player's own engine";
+        EXPECT_GT(src->volume, 0.0f) << kRivals[i];
+    }
+}
+
+TEST(RaceContent, ALeanRunHearsNoRival) {
+    RaceSession s;  // lean
+    ASSERT_TRUE(s.whole()) << logText();
+    s.seconds(4.0);
+    for (RaceDriver* r : s.rivals) {
+        const RaceEngineNote* note = r->GetComponent<RaceEngineNote>();
+        ASSERT_NE(note, nullptr);
+        EXPECT_FALSE(note->enabled()) << "nothing is heard: the note costs nothing";
+        EXPECT_FALSE(note->source->isPlaying());
+    }
+}
+
 TEST(RaceContent, TheCountdownHoldsEveryCarUntilGoEvenWithTheGasDown) {
     RaceSession s;
     ASSERT_TRUE(s.whole()) << logText();
@@ -276,6 +320,15 @@ struct PlayerDrive {
     int place = 0;
     int money = 0;
     double seconds = 0;
+    // The result panel's finishing order as the player first sees it: name and time of each line.
+    std::vector<std::string> names, times;
+    float finishTime = 0;
+    std::string shownPrize;  // the prize on the panel once it has counted up
+    // The texts the panel should read, in the language of the run: the player's name, the whole
+    // field's names, and what a car still racing shows.
+    std::string you;
+    std::vector<std::string> field, behind;
+    bool hudCleared = false;  // the pause button and the dashboard made way for the panel
 };
 
 PlayerDrive drivePlayer(double grip, double top, double brake) {
@@ -355,6 +408,21 @@ PlayerDrive drivePlayer(double grip, double top, double brake) {
     s.record = nullptr;
     out.finished = s.manager->state == RaceState::Finished;
     out.place = s.manager->finishPlace;
+    out.finishTime = s.progress->finishTime;
+    out.you = localizedFormat("race.you", {});
+    out.field = {out.you, localizedFormat("race.blue", {}), localizedFormat("race.green", {}),
+                 localizedFormat("race.yellow", {})};
+    out.behind = {localizedFormat("race.last_lap", {}), localizedFormat("race.lap_down", {})};
+    for (int k = 1; k <= 4; ++k) {
+        const std::string row = "Canvas/RaceResult/Order/Row_" + std::to_string(k) + "/";
+        const GameObject* name = s.engine->find(row + "Name", true);
+        const GameObject* time = s.engine->find(row + "Time", true);
+        out.names.push_back(name && name->activeInHierarchy() ? name->GetComponent<Text>()->text : "");
+        out.times.push_back(time && time->activeInHierarchy() ? time->GetComponent<Text>()->text : "");
+    }
+    const GameObject* dashboard = s.engine->find("Canvas/Dashboard", true);
+    const GameObject* pause = s.engine->find("Canvas/PauseButton", true);
+    out.hudCleared = dashboard && pause && !dashboard->activeInHierarchy() && !pause->activeInHierarchy();
     out.seconds = s.time - goAt;
     if (timesWanted())
         for (RaceDriver* r : s.rivals)
@@ -362,6 +430,8 @@ PlayerDrive drivePlayer(double grip, double top, double brake) {
                         s.of(r)->finished ? "finished" : "not yet", s.of(r)->distance, s.of(r)->finishTime);
     s.seconds(2.0);
     out.money = Prefs::GetInt("money", kStartMoney);
+    if (const GameObject* label = s.engine->find("Canvas/RaceResult/Money", true))
+        out.shownPrize = label->GetComponent<Text>()->text;
     return out;
 }
 
@@ -386,6 +456,27 @@ TEST(RaceContent, AScriptedPlayerThroughTheKeysFinishesAndIsPaidForThePlaceOnce)
         lastPlace = r.place;
         EXPECT_EQ(r.money, kStartMoney + prizes[std::clamp(r.place, 1, 4) - 1])
             << d.who << ": paid once, by place";
+        EXPECT_EQ(r.shownPrize, std::to_string(prizes[std::clamp(r.place, 1, 4) - 1]))
+            << d.who << ": the panel counts up to what was paid";
+        // The whole field on the result panel, the player on the line of their place with their time,
+        // every rival by the name of its colour, a time or how far it still has to go beside it.
+        ASSERT_EQ(r.names.size(), 4u);
+        EXPECT_EQ(r.names[size_t(std::clamp(r.place, 1, 4) - 1)], r.you) << d.who;
+        EXPECT_EQ(r.times[size_t(std::clamp(r.place, 1, 4) - 1)], Manager_Race::RaceTime(r.finishTime))
+            << d.who;
+        std::vector<std::string> names(r.names);
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected(r.field);
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected) << d.who;
+        for (size_t k = 0; k < 4; ++k) {
+            const std::string& t = r.times[k];
+            const bool time = t.size() >= 6 && t[t.size() - 2] == '.';
+            const bool behind = std::find(r.behind.begin(), r.behind.end(), t) != r.behind.end();
+            EXPECT_TRUE(time || behind) << d.who << ": line " << k + 1 << " \"" << t << "\"";
+            EXPECT_EQ(time, k + 1 <= size_t(r.place)) << d.who << ": the cars behind are still racing";
+        }
+        EXPECT_TRUE(r.hudCleared) << d.who;
         if (timesWanted())
             std::printf("%s (grip %.1f, top %.0f): laps %.1f %.1f %.1f s, place %d\n", d.who, d.grip, d.top,
                         r.laps[0], r.laps[1] - r.laps[0], r.laps[2] - r.laps[1], r.place);

@@ -32,7 +32,9 @@ struct RaceFixture {
     RaceProgress* rivals[3] = {};
     RaceDriver* drivers[3] = {};
     GameObject *result = nullptr, *warning = nullptr, *countdown = nullptr, *controls = nullptr;
+    GameObject *dashboard = nullptr, *pauseButton = nullptr;
     Text *position = nullptr, *lap = nullptr, *count = nullptr, *money = nullptr, *time = nullptr;
+    RaceResultRow* rows[4] = {};
 
     RaceFixture() {
         registerUiTypes();
@@ -74,6 +76,26 @@ struct RaceFixture {
         m->placeLabel = label("Place");
         m->timeLabel = time = label("Time");
         m->Control = controls = GameObject::Create("Control");
+        m->resultHides = {dashboard = GameObject::Create("Dashboard"),
+                          pauseButton = GameObject::Create("PauseButton")};
+        for (int k = 0; k < 4; ++k) {
+            RaceResultRow* row =
+                GameObject::Create("Row_" + std::to_string(k + 1))->AddComponent<RaceResultRow>();
+            row->placeLabel = label("Place");
+            row->nameLabel = label("Name");
+            row->timeLabel = label("Time");
+            row->swatch = GameObject::Create("Swatch")->AddComponent<Image>();
+            row->back = GameObject::Create("Back")->AddComponent<Image>();
+            m->orderRows.emplace_back(row);
+            rows[k] = row;
+        }
+        player->nameKey = "race.you";
+        const char* names[] = {"race.blue", "race.green", "race.yellow"};
+        const Color paints[] = {Color(0, 0, 1), Color(0, 1, 0), Color(1, 1, 0)};
+        for (int i = 0; i < 3; ++i) {
+            rivals[i]->nameKey = names[i];
+            rivals[i]->colour = paints[i];
+        }
         engine.frame();  // Start
     }
     ~RaceFixture() {
@@ -93,6 +115,8 @@ TEST(ManagerRace, TheCountdownHoldsTheRivalsForThreeSecondsThenLetsThemGo) {
     EXPECT_TRUE(f.countdown->activeSelf());
     EXPECT_NE(f.position->text.find("race.position"), std::string::npos) << "no tables in this fixture";
     EXPECT_EQ(f.player->place, 4) << "the player starts from the back of the grid";
+    EXPECT_TRUE(f.dashboard->activeSelf()) << "every control is there to see before GO";
+    EXPECT_TRUE(f.pauseButton->activeSelf());
     f.seconds(1.5);
     EXPECT_EQ(f.count->text, "2");
     f.seconds(1.0);
@@ -150,6 +174,8 @@ TEST(ManagerRace, TheFinishPaysThePrizeOfThePlaceOnceAndShowsTheResult) {
         EXPECT_EQ(f.m->finishPlace, place);
         EXPECT_TRUE(f.result->activeSelf());
         EXPECT_FALSE(f.controls->activeSelf()) << "the controls go with the finish";
+        EXPECT_FALSE(f.dashboard->activeSelf()) << "and the buttons that do nothing on the result panel";
+        EXPECT_FALSE(f.pauseButton->activeSelf());
         const int prize = f.m->prizes[size_t(place - 1)];
         EXPECT_EQ(f.m->prize, prize);
         EXPECT_EQ(f.money->text, std::to_string(prize));
@@ -166,6 +192,65 @@ TEST(ManagerRace, TheFinishPaysThePrizeOfThePlaceOnceAndShowsTheResult) {
         EXPECT_EQ(f.m->finishPlace, place);
         EXPECT_EQ(f.m->finishers, 4);
     }
+}
+
+TEST(ManagerRace, TheResultPanelListsTheWholeOrderAndFillsInTheRivalsAsTheyFinish) {
+    RaceFixture f;
+    f.seconds(3.2);
+    const float end = 3 * kLap;
+    // The blue car is over the line first; the player comes second, the green car close behind on
+    // its last lap and the yellow one a lap down.
+    f.travelled(f.rivals[0], end + 1);
+    f.seconds(0.5);
+    f.travelled(f.rivals[1], end - 30);
+    f.travelled(f.rivals[2], end - kLap - 50);
+    f.travelled(f.player, end + 0.5f);
+    f.engine.frame();
+    ASSERT_EQ(f.m->state, RaceState::Finished);
+    const float blue = f.rivals[0]->finishTime, mine = f.player->finishTime;
+    auto row = [&](int k) {
+        const RaceResultRow* r = f.rows[k];
+        return r->placeLabel->text + "|" + r->nameLabel->text + "|" + r->timeLabel->text;
+    };
+    // No tables in this fixture: a text shows as its key.
+    EXPECT_EQ(row(0), "1|race.blue|" + Manager_Race::RaceTime(blue));
+    EXPECT_EQ(row(1), "2|race.you|" + Manager_Race::RaceTime(mine));
+    EXPECT_EQ(row(2), "3|race.green|race.last_lap");
+    EXPECT_EQ(row(3), "4|race.yellow|race.lap_down");
+    EXPECT_TRUE(f.rows[1]->nameLabel->color == f.m->playerNameColour) << "the player's own line stands out";
+    EXPECT_TRUE(f.rows[1]->back->color == f.m->playerRowColour);
+    EXPECT_TRUE(f.rows[0]->nameLabel->color == f.m->nameColour);
+    EXPECT_TRUE(f.rows[0]->back->color == f.m->rowColour);
+    EXPECT_TRUE(f.rows[0]->swatch->color == f.rivals[0]->colour) << "the car's paint beside its name";
+    EXPECT_TRUE(f.rows[3]->swatch->color == f.rivals[2]->colour);
+    // The green car crosses the line, then the yellow one passes it on the road: the green one keeps
+    // its third place, and the yellow one's line says how far it still has to go.
+    f.seconds(1.0);
+    f.travelled(f.rivals[1], end + 2);
+    f.travelled(f.rivals[2], end - 100);
+    f.engine.frame();
+    EXPECT_EQ(row(2), "3|race.green|" + Manager_Race::RaceTime(f.rivals[1]->finishTime));
+    EXPECT_GT(f.rivals[1]->finishTime, mine);
+    EXPECT_EQ(row(3), "4|race.yellow|race.last_lap");
+    f.travelled(f.rivals[2], end + 3);
+    f.engine.frame();
+    EXPECT_EQ(row(3), "4|race.yellow|" + Manager_Race::RaceTime(f.rivals[2]->finishTime));
+    EXPECT_EQ(row(1), "2|race.you|" + Manager_Race::RaceTime(mine)) << "the player's line stays as it was";
+    EXPECT_EQ(f.m->finishPlace, 2);
+}
+
+TEST(ManagerRace, ACarStillRacingShowsHowManyLapsItIsDown) {
+    // clang-format off
+    const struct { bool finished; float time; int lapsDone; const char* text; } cases[] = {
+        {true, 125.3f, 3, "2:05.3"},
+        {false, 0, 2, "race.last_lap"},
+        {false, 0, 1, "race.lap_down"},
+        {false, 0, 0, "race.laps_down"},  // "+{0} laps" with 2 (no tables here: the key alone)
+        {false, 0, -1, "race.laps_down"}, // still behind the line on the grid
+    };
+    // clang-format on
+    for (const auto& c : cases)
+        EXPECT_EQ(Manager_Race::ResultGap(c.finished, c.time, c.lapsDone, 3), c.text) << c.lapsDone;
 }
 
 TEST(ManagerRace, ARaceTimeReadsAsMinutesSecondsAndTenths) {
