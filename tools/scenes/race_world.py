@@ -13,11 +13,13 @@ What the scene holds:
     race manager asks it and warns instead of failing the race;
   - the player's car (the Parking scene's, with a RaceProgress) on the back row of the grid, and
     three rivals in front of it: the player's own car model (same VehicleController tuning) in
-    their own paint, with a RaceDriver in place of the controls, no driver figure, mirror or sound.
+    their own paint, with a RaceDriver in place of the controls, no driver figure or mirror, and of
+    the car's sounds only an engine note placed in the world (RaceEngineNote).
     Their body is tagged "RaceCar": the player's crash check knows only obstacles and traffic cars,
     so touching a rival is racing, not a crash;
   - the HUD: place and lap along the top, the 3-2-1 countdown, warnings, a word about the next
-    bend, and the result panel (place, prize, menu, race again). The pause panel is the open maps'.
+    bend, and the result panel (place, the whole finishing order, prize, menu, race again); once
+    it is up the pause button and the dashboard go with the controls. The pause panel is the open maps'.
 
 RIVALS is the one place where the field is tuned: a row per rival with its paint and pace. The paces
 spread the field: the first rival is beatable by a newcomer, the second by a careful player, the
