@@ -2,8 +2,9 @@
 // The race: the player against the computer drivers on the circuit, a number of laps from a standing
 // start. The cars stand on the grid through a 3-2-1 countdown and go at "GO"; the HUD shows the
 // player's place and lap and a word about the next bend. The race ends for the player on crossing
-// the line after the last lap: the result panel shows the place, and the prize of that place is paid
-// once through the shared reward step. Nothing fails a race: touching a car or a wall is part of it,
+// the line after the last lap: the result panel shows the place and the whole finishing order (the
+// rivals still racing drive on to the line and their lines fill in), and the prize of that place is
+// paid once through the shared reward step. Nothing fails a race: touching a car or a wall is part of it,
 // driving the wrong way brings up a warning, and a short cut across the infield's band puts the car
 // back on the track where it left it. The pause panel's and the result panel's Menu and Restart
 // leave or start again, as on the open maps.
