@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/localization/localization_service.h"
 #include "game/missions/collision_detect.h"
 #include "game/missions/mission_failed.h"
 #include "game/modes/race_manager.h"
@@ -212,11 +213,11 @@ TEST(ManagerRace, TheResultPanelListsTheWholeOrderAndFillsInTheRivalsAsTheyFinis
         const RaceResultRow* r = f.rows[k];
         return r->placeLabel->text + "|" + r->nameLabel->text + "|" + r->timeLabel->text;
     };
-    // No tables in this fixture: a text shows as its key.
-    EXPECT_EQ(row(0), "1|race.blue|" + Manager_Race::RaceTime(blue));
-    EXPECT_EQ(row(1), "2|race.you|" + Manager_Race::RaceTime(mine));
-    EXPECT_EQ(row(2), "3|race.green|race.last_lap");
-    EXPECT_EQ(row(3), "4|race.yellow|race.lap_down");
+    auto say = [](const char* key) { return localizedFormat(key, {}); };
+    EXPECT_EQ(row(0), "1|" + say("race.blue") + "|" + Manager_Race::RaceTime(blue));
+    EXPECT_EQ(row(1), "2|" + say("race.you") + "|" + Manager_Race::RaceTime(mine));
+    EXPECT_EQ(row(2), "3|" + say("race.green") + "|" + say("race.last_lap"));
+    EXPECT_EQ(row(3), "4|" + say("race.yellow") + "|" + say("race.lap_down"));
     EXPECT_TRUE(f.rows[1]->nameLabel->color == f.m->playerNameColour) << "the player's own line stands out";
     EXPECT_TRUE(f.rows[1]->back->color == f.m->playerRowColour);
     EXPECT_TRUE(f.rows[0]->nameLabel->color == f.m->nameColour);
@@ -229,28 +230,31 @@ TEST(ManagerRace, TheResultPanelListsTheWholeOrderAndFillsInTheRivalsAsTheyFinis
     f.travelled(f.rivals[1], end + 2);
     f.travelled(f.rivals[2], end - 100);
     f.engine.frame();
-    EXPECT_EQ(row(2), "3|race.green|" + Manager_Race::RaceTime(f.rivals[1]->finishTime));
+    EXPECT_EQ(row(2), "3|" + say("race.green") + "|" + Manager_Race::RaceTime(f.rivals[1]->finishTime));
     EXPECT_GT(f.rivals[1]->finishTime, mine);
-    EXPECT_EQ(row(3), "4|race.yellow|race.last_lap");
+    EXPECT_EQ(row(3), "4|" + say("race.yellow") + "|" + say("race.last_lap"));
     f.travelled(f.rivals[2], end + 3);
     f.engine.frame();
-    EXPECT_EQ(row(3), "4|race.yellow|" + Manager_Race::RaceTime(f.rivals[2]->finishTime));
-    EXPECT_EQ(row(1), "2|race.you|" + Manager_Race::RaceTime(mine)) << "the player's line stays as it was";
+    EXPECT_EQ(row(3), "4|" + say("race.yellow") + "|" + Manager_Race::RaceTime(f.rivals[2]->finishTime));
+    EXPECT_EQ(row(1), "2|" + say("race.you") + "|" + Manager_Race::RaceTime(mine))
+        << "the player's line stays as it was";
     EXPECT_EQ(f.m->finishPlace, 2);
 }
 
 TEST(ManagerRace, ACarStillRacingShowsHowManyLapsItIsDown) {
+    RaceFixture f;  // the texts come from the localisation service
     // clang-format off
-    const struct { bool finished; float time; int lapsDone; const char* text; } cases[] = {
+    const struct { bool finished; float time; int lapsDone; std::string text; } cases[] = {
         {true, 125.3f, 3, "2:05.3"},
-        {false, 0, 2, "race.last_lap"},
-        {false, 0, 1, "race.lap_down"},
-        {false, 0, 0, "race.laps_down"},  // "+{0} laps" with 2 (no tables here: the key alone)
-        {false, 0, -1, "race.laps_down"}, // still behind the line on the grid
+        {false, 0, 2, localizedFormat("race.last_lap", {})},
+        {false, 0, 1, localizedFormat("race.lap_down", {})},
+        {false, 0, 0, localizedFormat("race.laps_down", {"2"})},
+        {false, 0, -1, localizedFormat("race.laps_down", {"2"})}, // still behind the line on the grid
     };
     // clang-format on
     for (const auto& c : cases)
         EXPECT_EQ(Manager_Race::ResultGap(c.finished, c.time, c.lapsDone, 3), c.text) << c.lapsDone;
+    EXPECT_NE(Manager_Race::ResultGap(false, 0, 2, 3), Manager_Race::ResultGap(false, 0, 1, 3));
 }
 
 TEST(ManagerRace, ARaceTimeReadsAsMinutesSecondsAndTenths) {
