@@ -41,25 +41,8 @@ void CareerGuide::LateUpdate() {
     GameObject* spot = finish.get();
     if (!c || !spot)
         return;
-    const Vector3 from = c->transform()->position();
-    const Vector3 to = spot->transform()->position();
-    const float dx = to.x - from.x, dz = to.z - from.z;
-    const float metres = std::sqrt(dx * dx + dz * dz);
-    if (GameObject* needle = pointer.get()) {
-        // The spot's bearing from the car's heading, clockwise from ahead (degrees).
-        const Vector3 ahead = c->transform()->forward();
-        const float heading = std::atan2(ahead.x, ahead.z) * 57.29578f;
-        const float bearing = std::atan2(dx, dz) * 57.29578f - heading;
-        needle->transform()->setLocalRotation(Quat::Euler(0, 0, 90.0f - bearing));
-    }
-    if (Text* t = distanceLabel.get()) {
-        // Whole metres, written only when the number changes.
-        const int shown = int(std::lround(metres));
-        if (shown != shownMetres) {
-            shownMetres = shown;
-            t->text = localizedFormat(distanceKey, {std::to_string(shown)});
-        }
-    }
+    pointCompass(*c->transform(), spot->transform()->position(), pointer.get(), distanceLabel.get(),
+                 distanceKey, shownMetres);
 }
 
 void registerCareerLessonTypes() {

@@ -46,23 +46,8 @@ void CheckpointGuide::LateUpdate() {
     GameObject* m = marker.get();
     if (!c || !m)
         return;
-    const Vector3 from = c->transform()->position();
-    const Vector3 to = m->transform()->position();
-    const float dx = to.x - from.x, dz = to.z - from.z;
-    if (GameObject* needle = pointer.get()) {
-        // The marker's bearing from the car's heading, clockwise from ahead (degrees).
-        const Vector3 ahead = c->transform()->forward();
-        const float heading = std::atan2(ahead.x, ahead.z) * 57.29578f;
-        const float bearing = std::atan2(dx, dz) * 57.29578f - heading;
-        needle->transform()->setLocalRotation(Quat::Euler(0, 0, 90.0f - bearing));
-    }
-    if (Text* t = distanceLabel.get()) {
-        const int shown = int(std::lround(std::sqrt(dx * dx + dz * dz)));
-        if (shown != shownMetres) {
-            shownMetres = shown;
-            t->text = localizedFormat(distanceKey, {std::to_string(shown)});
-        }
-    }
+    pointCompass(*c->transform(), m->transform()->position(), pointer.get(), distanceLabel.get(), distanceKey,
+                 shownMetres);
 }
 
 void registerCheckpointGuideType() {

@@ -7,6 +7,7 @@
 #include "game/modes/extra_reward_button.h"
 #include "platform/core/registry.h"
 #include "platform/core/time.h"
+#include "platform/core/transform.h"
 
 namespace oto {
 
@@ -59,6 +60,26 @@ void fadeOpeningLine(GameObject* group, Text* label, float& shownFor, float seco
         label->color.a = 1.0f - std::clamp((shownFor - seconds) / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f);
     if (shownFor >= seconds + fadeSeconds && group)
         group->SetActive(false);
+}
+
+void pointCompass(const Transform& car, const Vector3& goal, GameObject* needle, Text* label,
+                  const std::string& distanceKey, int& shownMetres) {
+    const Vector3 from = car.position();
+    const float dx = goal.x - from.x, dz = goal.z - from.z;
+    if (needle) {
+        // The goal's bearing from the car's heading, clockwise from ahead (degrees).
+        const Vector3 ahead = car.forward();
+        const float heading = std::atan2(ahead.x, ahead.z) * 57.29578f;
+        const float bearing = std::atan2(dx, dz) * 57.29578f - heading;
+        needle->transform()->setLocalRotation(Quat::Euler(0, 0, 90.0f - bearing));
+    }
+    if (label) {
+        const int shown = int(std::lround(std::sqrt(dx * dx + dz * dz)));
+        if (shown != shownMetres) {
+            shownMetres = shown;
+            label->text = localizedFormat(distanceKey, {std::to_string(shown)});
+        }
+    }
 }
 
 void TimeLeftLabel::Update() {

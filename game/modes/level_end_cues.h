@@ -61,6 +61,13 @@ class TimeLeftLabel : public Component {
 // then fading out over `fadeSeconds`, after which its `group` is hidden. `shownFor` counts up.
 void fadeOpeningLine(GameObject* group, Text* label, float& shownFor, float seconds, float fadeSeconds);
 
+// One frame of the HUD's compass towards a goal on the ground: the needle (a picture pointing right
+// at no rotation) turned to point up the screen when the goal lies dead ahead of the car and to the
+// side it lies on otherwise, and the whole metres to it on `label` through `distanceKey`, written only
+// when the number changes (`shownMetres` remembers it). Either part may be missing.
+void pointCompass(const Transform& car, const Vector3& goal, GameObject* needle, Text* label,
+                  const std::string& distanceKey, int& shownMetres);
+
 // Registers LevelEndCues and TimeLeftLabel once, whichever mode's types are registered first.
 void registerLevelEndCueTypes();
 

@@ -275,6 +275,23 @@ def simple_tree(w, x, z, k):
     w.solid("Trees", x, 1.0, z, 0.5, 2.0, 0.5, "tree")
 
 
+def pad_edge_lines(m, size, colour):
+    """A painted line 3 m in from each edge of a square pad `size` m across, centred on the origin."""
+    for side in (-1, 1):
+        m.flat_rect(side * (size / 2 - 3.0), 0, 0, size - 6.0, 0.3, PAINT_Y, colour)
+        m.flat_rect(0, side * (size / 2 - 3.0), 90, size - 6.0, 0.3, PAINT_Y, colour)
+
+
+def tyre_walls(w, size):
+    """Tyre walls 1.5 m outside each edge of that pad, leaving its corners open."""
+    for side in (-1, 1):
+        k = -size / 2 + 6.0
+        while k < size / 2 - 5.0:
+            w.place("barrier", "Walls", k + 1.0, side * (size / 2 + 1.5), 0)
+            w.place("barrier", "Walls", side * (size / 2 + 1.5), k + 1.0, 90)
+            k += 2.2
+
+
 def field_trees(w, pad):
     """Trees round a square pad `pad` metres wide, thinning out towards the horizon."""
     k = 0
@@ -543,9 +560,7 @@ def drift_world(assets_dir):
                 xb, zb = cx + rr * math.cos(a1), cz + rr * math.sin(a1)
                 m.flat_rect((xa + xb) / 2, (za + zb) / 2, math.degrees(math.atan2(xb - xa, zb - za)),
                             math.hypot(xb - xa, zb - za) + 0.05, 0.3, PAINT_Y, col)
-    for side in (-1, 1):
-        m.flat_rect(side * (PAD / 2 - 3.0), 0, 0, PAD - 6.0, 0.3, PAINT_Y, PAINT)
-        m.flat_rect(0, side * (PAD / 2 - 3.0), 90, PAD - 6.0, 0.3, PAINT_Y, PAINT)
+    pad_edge_lines(m, PAD, PAINT)
     sx, sz, n = SLALOM
     for side in (-1, 1):
         m.flat_rect(sx + side * 7.0, sz + 7.0 * (n - 1), 0, 14.0 * (n - 1) + 10.0, 0.2, PAINT_Y, YELLOW)
@@ -557,12 +572,7 @@ def drift_world(assets_dir):
     objs.append(g)
     # Tyre walls round the pad's edge, with gaps at the corners' lamp towers.
     w = pw.WorldBuilder()
-    for side in (-1, 1):
-        k = -PAD / 2 + 6.0
-        while k < PAD / 2 - 5.0:
-            w.place("barrier", "Walls", k + 1.0, side * (PAD / 2 + 1.5), 0)
-            w.place("barrier", "Walls", side * (PAD / 2 + 1.5), k + 1.0, 90)
-            k += 2.2
+    tyre_walls(w, PAD)
     for cx in (-1, 1):
         for cz in (-1, 1):
             w.place("lamp_post", "Walls", cx * (PAD / 2 + 4.0), cz * (PAD / 2 + 4.0), 0)
@@ -623,9 +633,7 @@ def stunt_world(assets_dir):
     gm, gc = ground(900.0, (0.0, 0.0))
     m.faces.extend(gm.faces)
     m.flat_rect(0, 0, 0, STUNT_PAD, STUNT_PAD, 0.0, "#737A84")
-    for side in (-1, 1):
-        m.flat_rect(side * (STUNT_PAD / 2 - 3.0), 0, 0, STUNT_PAD - 6.0, 0.3, PAINT_Y, YELLOW)
-        m.flat_rect(0, side * (STUNT_PAD / 2 - 3.0), 90, STUNT_PAD - 6.0, 0.3, PAINT_Y, YELLOW)
+    pad_edge_lines(m, STUNT_PAD, YELLOW)
     for p in stunt_pieces():
         if p.name.startswith("Jump"):
             for k in range(5):
@@ -635,12 +643,7 @@ def stunt_world(assets_dir):
     g["components"].append(gc)
     objs.append(g)
     w = pw.WorldBuilder()
-    for side in (-1, 1):
-        k = -STUNT_PAD / 2 + 6.0
-        while k < STUNT_PAD / 2 - 5.0:
-            w.place("barrier", "Walls", k + 1.0, side * (STUNT_PAD / 2 + 1.5), 0)
-            w.place("barrier", "Walls", side * (STUNT_PAD / 2 + 1.5), k + 1.0, 90)
-            k += 2.2
+    tyre_walls(w, STUNT_PAD)
     field_trees(w, STUNT_PAD)
     objs.append(batched("Walls", MESH_DIR + "/stunt/walls.obj", w, assets_dir, tag="engel"))
     objs += write_pieces(assets_dir, "stunt", stunt_pieces())
